@@ -1,0 +1,60 @@
+#ifndef VEXIL_TEST_ASSERTION_RESULT_HPP
+#define VEXIL_TEST_ASSERTION_RESULT_HPP
+
+#include <vexil/test/config.hpp>
+#include <vexil/test/support/const_string.hpp>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace vexil {
+namespace test_tools {
+
+// An output string stream paired with a cached copy of its text.
+class basic_wrap_stringstream {
+public:
+    std::ostream& stream() { return m_stream; }
+    std::string const& str() {
+        m_cache = m_stream.str();
+        return m_cache;
+    }
+    template <typename T>
+    basic_wrap_stringstream& operator<<(T const& v) {
+        m_stream << v;
+        return *this;
+    }
+
+private:
+    std::ostringstream m_stream;
+    std::string m_cache;
+};
+
+using wrap_stringstream = basic_wrap_stringstream;
+
+// Outcome of one predicate: a bool plus a lazily created, shared message.
+class assertion_result {
+public:
+    assertion_result(bool pv) : predicate_value(pv) {}  // NOLINT: implicit by design
+
+    bool operator!() const { return !predicate_value; }
+    explicit operator bool() const { return predicate_value; }
+    void operator=(bool pv) { predicate_value = pv; }
+
+    // The message stream for writing; created empty on first use.
+    wrap_stringstream& message() {
+        if (!message_stream) message_stream = std::make_shared<wrap_stringstream>();
+        return *message_stream;
+    }
+    bool has_empty_message() const { return !message_stream; }
+    // The accumulated message text; empty when there is no stream.
+    const_string message_text() const { return message_stream ? const_string(message_stream->str()) : const_string(); }
+
+    bool predicate_value;
+    std::shared_ptr<wrap_stringstream> message_stream;
+};
+
+}  // namespace test_tools
+}  // namespace vexil
+
+#endif

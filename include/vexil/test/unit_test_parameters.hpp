@@ -1,0 +1,89 @@
+#ifndef VEXIL_TEST_UNIT_TEST_PARAMETERS_HPP
+#define VEXIL_TEST_UNIT_TEST_PARAMETERS_HPP
+
+#include <vexil/test/config.hpp>
+#include <vexil/test/runtime/argument.hpp>
+#include <vexil/test/support/const_string.hpp>
+
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <string>
+
+namespace vexil {
+namespace unit_test {
+namespace runtime_config {
+
+// Parameter names
+VEXIL_TEST_API extern std::string const vxrt_auto_start_dbg;
+VEXIL_TEST_API extern std::string const vxrt_break_exec_path;
+VEXIL_TEST_API extern std::string const vxrt_build_info;
+VEXIL_TEST_API extern std::string const vxrt_catch_sys_errors;
+VEXIL_TEST_API extern std::string const vxrt_color_output;
+VEXIL_TEST_API extern std::string const vxrt_detect_fp_except;
+VEXIL_TEST_API extern std::string const vxrt_detect_mem_leaks;
+VEXIL_TEST_API extern std::string const vxrt_list_content;
+VEXIL_TEST_API extern std::string const vxrt_list_labels;
+VEXIL_TEST_API extern std::string const vxrt_log_format;
+VEXIL_TEST_API extern std::string const vxrt_log_level;
+VEXIL_TEST_API extern std::string const vxrt_log_sink;
+VEXIL_TEST_API extern std::string const vxrt_combined_logger;
+VEXIL_TEST_API extern std::string const vxrt_output_format;
+VEXIL_TEST_API extern std::string const vxrt_random_seed;
+VEXIL_TEST_API extern std::string const vxrt_report_format;
+VEXIL_TEST_API extern std::string const vxrt_report_level;
+VEXIL_TEST_API extern std::string const vxrt_report_mem_leaks;
+VEXIL_TEST_API extern std::string const vxrt_report_sink;
+VEXIL_TEST_API extern std::string const vxrt_result_code;
+VEXIL_TEST_API extern std::string const vxrt_run_filters;
+VEXIL_TEST_API extern std::string const vxrt_save_test_pattern;
+VEXIL_TEST_API extern std::string const vxrt_show_progress;
+VEXIL_TEST_API extern std::string const vxrt_use_alt_stack;
+VEXIL_TEST_API extern std::string const vxrt_wait_for_debugger;
+VEXIL_TEST_API extern std::string const vxrt_help;
+VEXIL_TEST_API extern std::string const vxrt_usage;
+VEXIL_TEST_API extern std::string const vxrt_version;
+
+// Parses the command line and the environment; removes the framework's own
+// tokens from argc/argv. Throws framework::setup_error or
+// framework::nothing_to_test.
+VEXIL_TEST_API void init(int& argc, char** argv);
+
+// The one place parameter values are read from.
+VEXIL_TEST_API runtime::arguments_store& argument_store();
+
+template <typename T>
+inline T const& get(const_string parameter_name) {
+    return argument_store().get<T>(parameter_name);
+}
+
+VEXIL_TEST_API bool save_pattern();
+
+// A sink: standard output, standard error or an owned file, with a clean-up action.
+class VEXIL_TEST_API stream_holder {
+public:
+    explicit stream_holder(std::ostream& default_stream = std::cout) : m_stream(&default_stream) {}
+
+    void setup(const_string stream_name, std::function<void()> const& cleaner_callback = std::function<void()>());
+    std::ostream& ref() const { return *m_stream; }
+
+private:
+    struct callback_cleaner {
+        explicit callback_cleaner(std::function<void()> const& cb) : clean_up_callback(cb) {}
+        ~callback_cleaner() {
+            if (clean_up_callback) clean_up_callback();
+        }
+        std::function<void()> clean_up_callback;
+        std::ofstream file;
+    };
+
+    std::shared_ptr<callback_cleaner> m_cleaner;
+    std::ostream* m_stream;
+};
+
+}  // namespace runtime_config
+}  // namespace unit_test
+}  // namespace vexil
+
+#endif

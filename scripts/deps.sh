@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what building and testing need, when it is missing (Debian 12, as root).
+set -eu
+need=()
+command -v cmake >/dev/null || need+=(cmake)
+command -v ninja >/dev/null || need+=(ninja-build)
+command -v g++ >/dev/null || need+=(g++)
+command -v python3 >/dev/null || need+=(python3)
+command -v xmllint >/dev/null || need+=(libxml2-utils)
+[ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
+if [ "${1:-}" = "--tests" ]; then
+  python3 -c 'import junitparser' 2>/dev/null || need+=(python3-junitparser)
+fi
+if [ ${#need[@]} -gt 0 ]; then
+  apt-get update
+  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${need[@]}"
+fi

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the library and the whole test suite with warnings as errors, runs it
+# in parallel, then installs the package and builds a consumer project against it.
+set -eu
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh --tests
+jobs=$(nproc)
+cmake -S . -B build-ci -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEXIL_TEST_WERROR=ON
+cmake --build build-ci -j "$jobs"
+ctest --test-dir build-ci -j "$jobs" --output-on-failure --timeout 120
+rm -rf install-ci
+cmake --install build-ci --prefix "$PWD/install-ci"
+cmake -S tests/consumer -B build-ci/consumer -G Ninja -DCMAKE_PREFIX_PATH="$PWD/install-ci"
+cmake --build build-ci/consumer
+LD_LIBRARY_PATH="$PWD/install-ci/lib" ./build-ci/consumer/consumer
+echo "all tests passed"

@@ -1,0 +1,1 @@
+# One line per golden case; see CMakeLists.txt. Subsystem case lists live in cases/*.cmake.

@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+"""Runs one golden case: a test module with arguments, compared with expected files."""
+import argparse
+import difflib
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+# Parts of the output that differ from run to run are replaced before comparing;
+# expected files carry the placeholders.
+SCRUBBERS = [
+    (re.compile(r"testing time: [0-9]+(us|ms)"), "testing time: <time>"),
+    (re.compile(r"<TestingTime>[0-9]+</TestingTime>"), "<TestingTime><time></TestingTime>"),
+    (re.compile(r' time="[^"]*"'), ' time="<time>"'),
+    (re.compile(r"address of failing instruction: 0x[0-9a-f]+"), "address of failing instruction: 0x<addr>"),
+    (re.compile(r"uid=[0-9]+; pid=[0-9]+"), "uid=<uid>; pid=<pid>"),
+]
+
+
+def scrub(text):
+    for rx, repl in SCRUBBERS:
+        text = rx.sub(repl, text)
+    return text
+
+
+def read_expected(path, default):
+    if not os.path.exists(path):
+        return default
+    with open(path, "r", encoding="utf-8", errors="surrogateescape", newline="") as f:
+        return f.read()
+
+
+def compare(label, expected, actual, failures):
+    if expected == actual:
+        return
+    diff = difflib.unified_diff(
+        expected.splitlines(keepends=True), actual.splitlines(keepends=True),
+        fromfile="expected " + label, tofile="actual " + label)
+    failures.append("".join(diff) or "%s differs (whitespace at end of file?)\n" % label)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--case", required=True)
+    ap.add_argument("--expected", required=True)
+    ap.add_argument("--workdir", required=True)
+    ap.add_argument("--env", action="append", default=[])
+    ap.add_argument("--file", action="append", default=[])
+    ap.add_argument("--stdin", default="")
+    ap.add_argument("command", nargs=argparse.REMAINDER)
+    a = ap.parse_args()
+    cmd = a.command[1:] if a.command and a.command[0] == "--" else a.command
+
+    shutil.rmtree(a.workdir, ignore_errors=True)
+    os.makedirs(a.workdir)
+    env = {k: v for k, v in os.environ.items() if not k.startswith("VEXIL_TEST_")}
+    for e in a.env:
+        k, _, v = e.partition("=")
+        env[k] = v
+
+    proc = subprocess.run(cmd, cwd=a.workdir, env=env, input=a.stdin.encode(),
+                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
+    out = scrub(proc.stdout.decode("utf-8", "surrogateescape"))
+    err = scrub(proc.stderr.decode("utf-8", "surrogateescape"))
+    base = os.path.join(a.expected, a.case)
+    failures = []
+    compare("exit code", read_expected(base + ".rc", "0").strip() + "\n", "%d\n" % proc.returncode, failures)
+    compare("stdout", read_expected(base + ".out", ""), out, failures)
+    compare("stderr", read_expected(base + ".err", ""), err, failures)
+    for f in a.file:
+        path = os.path.join(a.workdir, f)
+        if not os.path.exists(path):
+            failures.append("file %s was not written\n" % f)
+            continue
+        with open(path, "r", encoding="utf-8", errors="surrogateescape", newline="") as fh:
+            actual = scrub(fh.read())
+        compare(f, read_expected(base + "." + f, None) or "", actual, failures)
+    with open(os.path.join(a.workdir, "actual.out"), "w", encoding="utf-8", errors="surrogateescape") as fh:
+        fh.write(out)
+    with open(os.path.join(a.workdir, "actual.err"), "w", encoding="utf-8", errors="surrogateescape") as fh:
+        fh.write(err)
+    if failures:
+        sys.stdout.write("golden case %s failed: %s\n" % (a.case, " ".join(cmd)))
+        for f in failures:
+            sys.stdout.write(f)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
