@@ -1,0 +1,83 @@
+// Static registration objects, global fixtures and global configurations.
+#include <vexil/test/auto_registration.hpp>
+#include <vexil/test/framework.hpp>
+
+namespace vexil {
+namespace unit_test {
+namespace ut_detail {
+
+auto_test_unit_registrar::auto_test_unit_registrar(test_case* tc, decorator::collector_t& decorators,
+                                                   counter_t exp_fail) {
+    framework::current_auto_test_suite().add(tc, exp_fail, 0);
+    decorators.store_in(*tc);
+    decorators.reset();
+}
+
+auto_test_unit_registrar::auto_test_unit_registrar(const_string ts_name, const_string ts_file,
+                                                   std::uint64_t ts_line, decorator::collector_t& decorators) {
+    test_suite& parent = framework::current_auto_test_suite();
+    test_suite* ts;
+
+    // The lookup uses the name as written, so a suite is reopened only when the
+    // declarations spell it the same way.
+    test_unit_id const existing = parent.get(ts_name);
+    if (existing != invalid_test_unit_id) {
+        ts = &framework::get<test_suite>(existing);
+    } else {
+        ts = new test_suite(ts_name, ts_file, ts_line);
+        parent.add(ts, 0, 0);
+    }
+
+    decorators.store_in(*ts);
+    decorators.reset();
+    framework::current_auto_test_suite(ts);
+}
+
+auto_test_unit_registrar::auto_test_unit_registrar(test_unit_generator const& tc_gen,
+                                                   decorator::collector_t& decorators) {
+    framework::current_auto_test_suite().add(tc_gen, decorators);
+}
+
+auto_test_unit_registrar::auto_test_unit_registrar(std::shared_ptr<test_unit_generator> tc_gen,
+                                                   decorator::collector_t& decorators) {
+    framework::current_auto_test_suite().add(std::move(tc_gen), decorators);
+}
+
+auto_test_unit_registrar::auto_test_unit_registrar(int) {
+    // A surplus closing keeps the master suite as the target of later declarations.
+    if (&framework::current_auto_test_suite() == &framework::master_test_suite()) return;
+    framework::current_auto_test_suite(nullptr, false);
+}
+
+}  // namespace ut_detail
+
+// ---------------------------------------------------------------- global_fixture
+
+global_fixture::global_fixture() : registered(false) {
+    framework::register_global_fixture(*this);
+    registered = true;
+}
+
+global_fixture::~global_fixture() { unregister_from_framework(); }
+
+void global_fixture::unregister_from_framework() {
+    if (registered) framework::deregister_global_fixture(*this);
+    registered = false;
+}
+
+// ---------------------------------------------------------------- global_configuration
+
+global_configuration::global_configuration() : registered(false) {
+    framework::register_observer(*this);
+    registered = true;
+}
+
+global_configuration::~global_configuration() { unregister_from_framework(); }
+
+void global_configuration::unregister_from_framework() {
+    if (registered) framework::deregister_observer(*this);
+    registered = false;
+}
+
+}  // namespace unit_test
+}  // namespace vexil
