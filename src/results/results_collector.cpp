@@ -1,1 +1,206 @@
-// placeholder
+// Results records and the observer that fills them.
+#include <vexil/test/execution_monitor.hpp>
+#include <vexil/test/framework.hpp>
+#include <vexil/test/results_collector.hpp>
+#include <vexil/test/unit_test_log.hpp>
+
+#include <map>
+
+namespace vexil {
+namespace unit_test {
+
+// ************************************************************************** //
+// test_results
+
+bool test_results::passed() const {
+    // A suite whose nested suite ran out of time has not passed either: the
+    // time-out of a suite is as much a failure as that of a test case.
+    return !skipped_flag && test_cases_failed == 0 && assertions_failed <= expected_failures && !timed_out_flag &&
+           test_cases_timed_out == 0 && test_suites_timed_out == 0 && !aborted_flag;
+}
+
+int test_results::result_code() const {
+    if (passed()) return 0;
+    if (assertions_failed > expected_failures || skipped_flag || timed_out_flag || test_cases_timed_out != 0 ||
+        test_suites_timed_out != 0)
+        return 201;
+    return 200;
+}
+
+test_results& test_results::operator+=(test_results const& other) {
+    // expected_failures and the flags belong to the unit itself.
+    test_suites += other.test_suites;
+    assertions_passed += other.assertions_passed;
+    assertions_failed += other.assertions_failed;
+    warnings_failed += other.warnings_failed;
+    test_cases_passed += other.test_cases_passed;
+    test_cases_passed_with_warnings += other.test_cases_passed_with_warnings;
+    test_cases_failed += other.test_cases_failed;
+    test_cases_skipped += other.test_cases_skipped;
+    test_cases_aborted += other.test_cases_aborted;
+    test_cases_timed_out += other.test_cases_timed_out;
+    test_suites_timed_out += other.test_suites_timed_out;
+    duration_microseconds += other.duration_microseconds;
+    return *this;
+}
+
+void test_results::clear() {
+    test_suites = 0;
+    assertions_passed = 0;
+    assertions_failed = 0;
+    warnings_failed = 0;
+    expected_failures = 0;
+    test_cases_passed = 0;
+    test_cases_passed_with_warnings = 0;
+    test_cases_failed = 0;
+    test_cases_skipped = 0;
+    test_cases_aborted = 0;
+    test_cases_timed_out = 0;
+    test_suites_timed_out = 0;
+    duration_microseconds = 0;
+    aborted_flag = false;
+    skipped_flag = false;
+    timed_out_flag = false;
+}
+
+// ************************************************************************** //
+// results_collector_t
+
+namespace {
+
+struct results_collector_impl {
+    std::map<test_unit_id, test_results> m_results_store;
+};
+
+results_collector_impl& s_rc_impl() {
+    static results_collector_impl s_impl;
+    return s_impl;
+}
+
+// std::map keeps references valid across insertions, so records handed out
+// stay usable while other units are looked up.
+test_results& record_of(test_unit_id id) { return s_rc_impl().m_results_store[id]; }
+
+// Folds the records of a finishing suite's direct children into the suite's.
+class results_collect_helper : public test_tree_visitor {
+public:
+    results_collect_helper(test_results& tr, test_unit const& ts) : m_tr(tr), m_ts(ts) {}
+
+    using test_tree_visitor::visit;
+
+    void visit(test_case const& tc) override {
+        test_results const& tr = record_of(tc.id);
+        m_tr += tr;
+
+        if (tr.passed()) {
+            if (tr.warnings_failed != 0)
+                ++m_tr.test_cases_passed_with_warnings;
+            else
+                ++m_tr.test_cases_passed;
+        } else if (tr.timed_out()) {
+            ++m_tr.test_cases_timed_out;
+        } else if (tr.skipped()) {
+            ++m_tr.test_cases_skipped;
+        } else {
+            ++m_tr.test_cases_failed;
+            if (tr.aborted()) ++m_tr.test_cases_aborted;
+        }
+    }
+
+    bool test_suite_start(test_suite const& ts) override {
+        if (m_ts.id == ts.id) return true;
+
+        // A nested suite's record already holds its whole subtree.
+        test_results const& tr = record_of(ts.id);
+        m_tr += tr;
+        ++m_tr.test_suites;
+        if (tr.timed_out()) ++m_tr.test_suites_timed_out;
+        return false;
+    }
+
+private:
+    test_results& m_tr;
+    test_unit const& m_ts;
+};
+
+}  // namespace
+
+results_collector_t& results_collector_t::instance() {
+    static results_collector_t s_instance;
+    return s_instance;
+}
+
+void results_collector_t::test_start(counter_t) { s_rc_impl().m_results_store.clear(); }
+
+void results_collector_t::test_unit_start(test_unit const& tu) {
+    test_results& tr = record_of(tu.id);
+    tr.clear();
+    tr.expected_failures = tu.expected_failures;
+}
+
+void results_collector_t::test_unit_finish(test_unit const& tu, std::uint64_t elapsed) {
+    test_results& tr = record_of(tu.id);
+
+    if (tu.type == unit_type_suite) {
+        results_collect_helper ch(tr, tu);
+        traverse_test_tree(static_cast<test_suite const&>(tu), ch, false);
+        // The suite's own elapsed time, not the sum its children added.
+        tr.duration_microseconds = elapsed;
+        return;
+    }
+
+    tr.duration_microseconds = elapsed;
+    if (tr.aborted()) return;
+
+    if (tr.assertions_failed < tr.expected_failures)
+        VEXIL_TEST_FRAMEWORK_MESSAGE(240, log_message)
+            << (lazy_ostream::instance() << "Test case " << tu.full_name() << " has fewer failures than expected");
+
+    if (tr.assertions_failed == 0 && tr.assertions_passed == 0)
+        VEXIL_TEST_FRAMEWORK_MESSAGE(244, log_message)
+            << (lazy_ostream::instance() << "Test case " << tu.full_name() << " did not check any assertions");
+}
+
+void results_collector_t::test_unit_skipped(test_unit const& tu, const_string) {
+    test_results& tr = record_of(tu.id);
+    tr.clear();
+    tr.skipped_flag = true;
+
+    if (tu.type == unit_type_suite) {
+        test_case_counter tcc;
+        traverse_test_tree(static_cast<test_suite const&>(tu), tcc, false);
+        tr.test_cases_skipped = tcc.count;
+    }
+}
+
+void results_collector_t::test_unit_timed_out(test_unit const& tu) { record_of(tu.id).timed_out_flag = true; }
+
+void results_collector_t::test_unit_aborted(test_unit const& tu) { record_of(tu.id).aborted_flag = true; }
+
+void results_collector_t::assertion_result(unit_test::assertion_result ar) {
+    test_results& tr = record_of(framework::current_test_case_id());
+    switch (ar) {
+        case assertion_passed:
+            ++tr.assertions_passed;
+            break;
+        case assertion_failed:
+            ++tr.assertions_failed;
+            break;
+        case assertion_warned:
+            ++tr.warnings_failed;
+            break;
+        default:
+            break;
+    }
+}
+
+void results_collector_t::exception_caught(execution_exception const& ex) {
+    test_results& tr = record_of(framework::current_test_case_id());
+    ++tr.assertions_failed;
+    if (ex.code() == execution_exception::timeout_error) tr.timed_out_flag = true;
+}
+
+test_results const& results_collector_t::results(test_unit_id id) const { return record_of(id); }
+
+}  // namespace unit_test
+}  // namespace vexil
