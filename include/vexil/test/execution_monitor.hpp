@@ -4,9 +4,13 @@
 #include <vexil/test/config.hpp>
 #include <vexil/test/support/const_string.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
 
 namespace vexil {
 
@@ -57,7 +61,52 @@ public:
     char const* p_failed_exp;
 };
 
-class translator_chain;
+// One link of the chain of user exception translators. The monitor calls the
+// head link instead of the guarded callable; each link calls the rest of the
+// chain (finally the callable) and translates exceptions of its own type.
+class VEXIL_TEST_API translator_chain {
+public:
+    virtual ~translator_chain();
+
+    // Calls F through the rest of the chain, translating on the way.
+    virtual int operator()(std::function<int()> const& F) = 0;
+    // The exception type this link translates.
+    virtual std::type_info const& exception_type() const noexcept = 0;
+
+protected:
+    int call_next(std::function<int()> const& F) { return m_next ? (*m_next)(F) : F(); }
+
+private:
+    friend class execution_monitor;
+    std::shared_ptr<translator_chain> m_next;
+};
+
+namespace detail {
+
+template <typename ExceptionType, typename Translator>
+class exception_translator final : public translator_chain {
+public:
+    explicit exception_translator(Translator tr) : m_translator(std::move(tr)) {}
+
+    int operator()(std::function<int()> const& F) override {
+        try {
+            return call_next(F);
+        } catch (ExceptionType const& e) {
+            if constexpr (std::is_void<decltype(m_translator(e))>::value) {
+                m_translator(e);
+                return 0;
+            } else {
+                return static_cast<int>(m_translator(e));
+            }
+        }
+    }
+    std::type_info const& exception_type() const noexcept override { return typeid(ExceptionType); }
+
+private:
+    Translator m_translator;
+};
+
+}  // namespace detail
 
 class VEXIL_TEST_API execution_monitor {
 public:
@@ -66,8 +115,32 @@ public:
     execution_monitor(execution_monitor const&) = delete;
     execution_monitor& operator=(execution_monitor const&) = delete;
 
+    // Runs F under guard. Returns F's result, or 0 when F ended with
+    // execution_aborted; every other failure (exception, fatal signal,
+    // time-out) leaves as an execution_exception.
     int execute(std::function<int()> const& F);
+    // The same for a callable without result.
     void vexecute(std::function<void()> const& F);
+
+    // Translators: register_exception_translator<E>(tr) makes a guarded call
+    // that throws an E (or something derived from it) call tr(e) with the
+    // caught object. tr may throw (for example a standard exception with a
+    // better text, which the monitor then reports) or report the failure itself
+    // and return; the call then ends normally and execute returns tr's result
+    // (0 when tr returns nothing). The most recently registered translator is
+    // tried first; an exception thrown by a translator can be translated by a
+    // translator registered before it.
+    template <typename ExceptionType, typename Translator>
+    void register_exception_translator(Translator tr) {
+        add_translator(std::make_shared<detail::exception_translator<ExceptionType, Translator>>(std::move(tr)));
+    }
+    // Removes the most recently registered translator for exactly this type;
+    // returns whether there was one.
+    template <typename ExceptionType>
+    bool erase_exception_translator() {
+        return remove_translator(typeid(ExceptionType));
+    }
+    void clear_exception_translators() { translator_chain_head.reset(); }
 
     bool p_catch_system_errors;
     bool p_auto_start_dbg;
@@ -75,13 +148,28 @@ public:
     bool p_use_alt_stack;
     unsigned p_detect_fp_exceptions;
 
-    std::shared_ptr<translator_chain> translator_chain_head;
+    static constexpr std::size_t alt_stack_size = 131072;
 
 private:
     int catch_signals(std::function<int()> const& F);
+    void add_translator(std::shared_ptr<translator_chain> link);
+    bool remove_translator(std::type_info const& type);
 
+    // Outermost link first; the newest link is innermost.
+    std::shared_ptr<translator_chain> translator_chain_head;
     std::unique_ptr<char[]> alt_stack_buffer;
 };
+
+// Free-function spelling of execution_monitor::register_exception_translator.
+template <typename ExceptionType, typename Translator>
+void register_exception_translator(execution_monitor& monitor, Translator tr) {
+    monitor.register_exception_translator<ExceptionType>(std::move(tr));
+}
+
+template <typename ExceptionType>
+bool erase_exception_translator(execution_monitor& monitor) {
+    return monitor.erase_exception_translator<ExceptionType>();
+}
 
 }  // namespace vexil
 

@@ -1,0 +1,117 @@
+#ifndef VEXIL_SRC_EXECUTION_MONITOR_SIGNAL_HANDLER_HPP
+#define VEXIL_SRC_EXECUTION_MONITOR_SIGNAL_HANDLER_HPP
+
+#include <vexil/test/execution_monitor.hpp>
+
+#include <csetjmp>
+#include <csignal>
+#include <cstdint>
+#include <sys/types.h>
+
+extern "C" {
+// The SA_SIGINFO handlers installed while a guarded call runs: the first
+// records the signal and jumps back to the innermost scope; the second first
+// tries to attach a debugger.
+void vexil_execution_monitor_jumping_signal_handler(int sig, siginfo_t* info, void* context);
+void vexil_execution_monitor_attaching_signal_handler(int sig, siginfo_t* info, void* context);
+}
+
+namespace vexil {
+namespace detail {
+
+// The fields of a siginfo_t the report needs, copied inside the handler.
+struct signal_info {
+    int signo;
+    int code;
+    pid_t pid;
+    uid_t uid;
+    void* addr;
+};
+
+// A captured signal; thrown by catch_signals after the jump back.
+class system_signal_exception {
+public:
+    system_signal_exception() noexcept : m_captured(false), m_info() {}
+
+    // Async-signal-safe: copies fields only. info may be null, in which case
+    // only the signal number is known.
+    void capture(int sig, siginfo_t const* info) noexcept;
+    void clear() noexcept { m_captured = false; }
+
+    bool captured() const noexcept { return m_captured; }
+    signal_info const& info() const noexcept { return m_info; }
+
+    // Throws the execution_exception describing the signal; returns when
+    // nothing was captured.
+    void report() const;
+
+private:
+    bool m_captured;
+    signal_info m_info;
+};
+
+// One disposition owned by a scope.
+class signal_action {
+public:
+    signal_action() noexcept;
+    // When install is true and the signal has its default disposition, installs
+    // the monitor's handler; any other disposition (ignore, or a handler of the
+    // program's own) stays in force. Throws vexil::system_error when sigaction fails.
+    signal_action(int sig, bool install, bool attach_dbg, char* alt_stack);
+    ~signal_action();
+    signal_action(signal_action const&) = delete;
+    signal_action& operator=(signal_action const&) = delete;
+
+    bool installed() const noexcept { return m_installed; }
+
+private:
+    int m_sig;
+    bool m_installed;
+    struct sigaction m_new_action;
+    struct sigaction m_old_action;
+};
+
+// One open signal-handling scope around a guarded call. Scopes nest through
+// prev_handler; the innermost is the target of every jump.
+class signal_handler {
+public:
+    signal_handler(bool catch_system_errors, bool catch_fpe, std::uint64_t timeout_microseconds, bool attach_dbg,
+                   char* alt_stack);
+    ~signal_handler();
+    signal_handler(signal_handler const&) = delete;
+    signal_handler& operator=(signal_handler const&) = delete;
+
+    static signal_handler* active() noexcept { return s_active_handler; }
+    static sigjmp_buf& jump_buffer() noexcept { return s_active_handler->m_jump_buffer; }
+    static system_signal_exception const& captured_signal() noexcept { return s_active_handler->m_captured_signal; }
+
+    // Marks the jump-back point as set; before that (and once closing has
+    // begun) a signal is not jumped to this scope.
+    void arm() noexcept { m_armed = 1; }
+
+    // Whole seconds armed for a time-out: the ceiling of microseconds / 10^6.
+    static unsigned alarm_seconds(std::uint64_t timeout_microseconds) noexcept;
+
+private:
+    friend void ::vexil_execution_monitor_jumping_signal_handler(int, siginfo_t*, void*);
+
+    signal_handler* m_prev_handler;
+    std::uint64_t m_timeout;
+    signal_action m_ILL_action;
+    signal_action m_FPE_action;
+    signal_action m_SEGV_action;
+    signal_action m_BUS_action;
+    signal_action m_ABRT_action;
+    signal_action m_ALRM_action;
+    sigjmp_buf m_jump_buffer;
+    system_signal_exception m_captured_signal;
+    volatile sig_atomic_t m_armed;
+    bool m_installed_alt_stack;
+
+    static signal_handler* volatile s_active_handler;
+};
+
+}  // namespace detail
+}  // namespace vexil
+
+#endif
