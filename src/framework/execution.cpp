@@ -1,0 +1,357 @@
+// Running the test tree: sibling order, the run protocol and the executor.
+#include "framework/framework_state.hpp"
+#include "framework/timer.hpp"
+
+#include <vexil/test/auto_registration.hpp>
+#include <vexil/test/results_collector.hpp>
+#include <vexil/test/results_reporter.hpp>
+#include <vexil/test/test_framework_init_observer.hpp>
+#include <vexil/test/unit_test_log.hpp>
+#include <vexil/test/unit_test_monitor.hpp>
+#include <vexil/test/unit_test_parameters.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace vexil {
+namespace unit_test {
+
+namespace {
+unit_test_monitor_t& unit_test_monitor = unit_test_monitor_t::instance();
+results_collector_t& results_collector = results_collector_t::instance();
+framework_init_observer_t& framework_init_observer = framework_init_observer_t::instance();
+
+constexpr counter_t rank_in_progress = std::numeric_limits<counter_t>::max();
+}  // namespace
+
+// ---------------------------------------------------------------- timer
+
+namespace timer {
+namespace details {
+
+std::pair<std::int64_t, std::int64_t> get_time_base() {
+    // clock_gettime counts in nanoseconds already.
+    timespec res{};
+    if (clock_getres(CLOCK_MONOTONIC, &res) != 0) return {0, 1};
+    return {1, 1};
+}
+
+std::int64_t get_ticks() {
+    timespec now{};
+    if (clock_gettime(CLOCK_MONOTONIC, &now) != 0) return 0;
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+}  // namespace details
+
+timer::timer() : start_clock(std::clock()), start_wall(details::get_ticks()) {}
+
+timer_reading timer::elapsed() const {
+    static std::pair<std::int64_t, std::int64_t> const time_base = details::get_time_base();
+    timer_reading r;
+    r.wall = (details::get_ticks() - start_wall) * time_base.first / time_base.second;
+    r.system = static_cast<std::int64_t>(static_cast<double>(std::clock() - start_clock) *
+                                         (1e9 / static_cast<double>(CLOCKS_PER_SEC)));
+    return r;
+}
+
+std::uint64_t timer::elapsed_microseconds() const {
+    double const us = static_cast<double>(elapsed().wall) / 1000.0;
+    return us > 0 ? static_cast<std::uint64_t>(us) : 0;
+}
+
+}  // namespace timer
+
+namespace framework {
+
+using impl::s_frk_state;
+
+// ---------------------------------------------------------------- global fixtures
+
+void impl::global_fixture_handle::setup() { m_fixture->setup(); }
+
+void impl::global_fixture_handle::teardown() { m_fixture->teardown(); }
+
+std::size_t state::random_generator_helper::operator()(std::size_t n) const {
+    return static_cast<std::size_t>(std::rand()) % n;
+}
+
+// ---------------------------------------------------------------- sibling order
+
+int impl::tu_depth(test_unit_id tu_id, test_unit_id root, order_info_per_tu& tuoi) {
+    if (tu_id == root) return 0;
+    if (tu_id == invalid_test_unit_id) return -2;  // climbed past the top without meeting root
+
+    order_info& info = tuoi[tu_id];
+    if (info.depth == -1) {
+        int const parent_depth = tu_depth(framework::get(tu_id, unit_type_any).parent_id, root, tuoi);
+        info.depth = parent_depth < 0 ? -2 : parent_depth + 1;
+    }
+    return info.depth;
+}
+
+counter_t impl::assign_sibling_rank(test_unit_id tu_id, order_info_per_tu& tuoi) {
+    test_unit& tu = framework::get(tu_id, unit_type_any);
+    if (tu.sibling_rank == rank_in_progress)
+        throw setup_error("Cyclic dependency detected involving test unit \"" + tu.full_name() + "\"");
+    if (tu.sibling_rank != 0) return tu.sibling_rank;
+
+    tu.sibling_rank = rank_in_progress;
+    counter_t rank = 1;
+    // Copy: the recursion may create map entries.
+    std::vector<test_unit_id> const siblings = tuoi[tu_id].dependent_siblings;
+    for (test_unit_id s : siblings) rank = std::max(rank, assign_sibling_rank(s, tuoi) + 1);
+    tu.sibling_rank = rank;
+    return rank;
+}
+
+void state::deduce_siblings_order(test_unit_id tu_id, test_unit_id root, impl::order_info_per_tu& tuoi) {
+    test_unit& tu = framework::get(tu_id, unit_type_any);
+
+    for (test_unit_id dep : tu.dependencies) {
+        test_unit_id from = tu_id;
+        test_unit_id to = dep;
+        int from_depth = impl::tu_depth(from, root, tuoi);
+        int to_depth = impl::tu_depth(to, root, tuoi);
+        // A dependency leading outside the tree being finalized cannot order siblings in it.
+        if (from_depth < 0 || to_depth < 0) continue;
+
+        while (from_depth > to_depth) {
+            from = framework::get(from, unit_type_any).parent_id;
+            --from_depth;
+        }
+        while (to_depth > from_depth) {
+            to = framework::get(to, unit_type_any).parent_id;
+            --to_depth;
+        }
+        while (from != to && framework::get(from, unit_type_any).parent_id != framework::get(to, unit_type_any).parent_id) {
+            from = framework::get(from, unit_type_any).parent_id;
+            to = framework::get(to, unit_type_any).parent_id;
+        }
+        // Depending on itself, an ancestor or a descendant can never be satisfied.
+        if (from == to) {
+            test_unit const& cyclic = framework::get(from, unit_type_any);
+            throw setup_error("Cyclic dependency detected involving test unit \"" + cyclic.full_name() + "\"");
+        }
+        tuoi[from].dependent_siblings.push_back(to);
+    }
+
+    if (tu.type != unit_type_suite) return;
+    test_suite& ts = static_cast<test_suite&>(tu);
+
+    for (test_unit_id child : ts.children) deduce_siblings_order(child, root, tuoi);
+
+    ts.ranked_children.clear();
+    for (test_unit_id child : ts.children) ts.ranked_children.insert({impl::assign_sibling_rank(child, tuoi), child});
+}
+
+// ---------------------------------------------------------------- executor
+
+namespace {
+
+std::uint64_t child_budget(std::uint64_t t, timer::timer const& tm) {
+    if (t == 0 || t == timeout_exceeded) return t;
+    std::uint64_t const e = tm.elapsed_microseconds();
+    return e < t ? t - e : timeout_exceeded;
+}
+
+// Children in execution order: by rank, each group of equal rank shuffled when a seed is set.
+std::vector<test_unit_id> children_in_order(test_suite const& ts) {
+    std::vector<test_unit_id> order;
+    order.reserve(ts.ranked_children.size());
+    bool const shuffled = runtime_config::get<std::uint32_t>(runtime_config::vxrt_random_seed) != 0;
+    state::random_generator_helper const rand_gen;
+
+    auto it = ts.ranked_children.begin();
+    while (it != ts.ranked_children.end()) {
+        auto const group_end = ts.ranked_children.upper_bound(it->first);
+        std::size_t const group_begin = order.size();
+        for (; it != group_end; ++it) order.push_back(it->second);
+
+        std::size_t const k = order.size() - group_begin;
+        if (shuffled && k >= 2) {
+            for (std::size_t i = 0; i + 1 < k; ++i) {
+                std::size_t const j = rand_gen(k - i);
+                std::swap(order[group_begin + i], order[group_begin + i + j]);
+            }
+        }
+    }
+    return order;
+}
+
+}  // namespace
+
+monitor_outcome state::execute_test_tree(test_unit_id tu_id, std::uint64_t timeout_us,
+                                         random_generator_helper const* rgh) {
+    test_unit const& tu = framework::get(tu_id, unit_type_any);
+    if (!tu.is_enabled()) return outcome_ok;
+
+    if (timeout_us == timeout_exceeded) {
+        notify_ascending(
+            [&tu](test_observer& o) { o.test_unit_skipped(tu, "timeout for the test unit is exceeded"); });
+        return outcome_timeout;
+    }
+
+    std::uint64_t const own_limit = static_cast<std::uint64_t>(tu.timeout) * 1000000u;
+    std::uint64_t t = own_limit;
+    if (timeout_us != 0) t = (own_limit != 0 && own_limit < timeout_us) ? own_limit : timeout_us;
+
+    {
+        test_tools::assertion_result const pre = tu.check_preconditions();
+        if (!pre) {
+            const_string const reason = pre.message_text();
+            notify_ascending([&tu, reason](test_observer& o) { o.test_unit_skipped(tu, reason); });
+            return outcome_ok;
+        }
+    }
+
+    notify_ascending([&tu](test_observer& o) { o.test_unit_start(tu); });
+
+    // Copy: the list must not change while its fixtures run.
+    test_unit::fixture_list const fixtures = tu.fixtures;
+
+    monitor_outcome result = outcome_ok;
+    for (auto const& f : fixtures) {
+        impl::current_unit_scope const scope(tu.id);
+        monitor_outcome const o = unit_test_monitor.execute_and_translate([&f] { f->setup(); }, 0);
+        if (o != outcome_ok) {
+            result = o;
+            break;
+        }
+        // A set-up that ended silently may still have aborted the unit (critical assertion).
+        if (results_collector.results(tu.id).aborted()) {
+            result = outcome_setup_failure;
+            break;
+        }
+    }
+
+    std::uint64_t elapsed = 0;
+    if (result == outcome_ok) {
+        timer::timer const tm;
+        if (tu.type == unit_type_suite) {
+            test_suite const& ts = static_cast<test_suite const&>(tu);
+            for (test_unit_id child : children_in_order(ts)) {
+                std::uint64_t const cb = child_budget(t, tm);
+                result = std::min(result, execute_test_tree(child, cb, rgh));
+                if (is_critical(result)) break;
+
+                elapsed = tm.elapsed_microseconds();
+                if (t != 0 && t != timeout_exceeded && elapsed > t) {
+                    notify_ascending([&tu](test_observer& o) { o.test_unit_timed_out(tu); });
+                    result = outcome_timeout;
+                    t = timeout_exceeded;  // the remaining children are skipped
+                }
+            }
+        } else {
+            test_case const& tc = static_cast<test_case const&>(tu);
+            context_index = 0;
+            {
+                impl::current_unit_scope const scope(tc.id);
+                result = unit_test_monitor.execute_and_translate(tc.test_func, t);
+            }
+            elapsed = tm.elapsed_microseconds();
+            context.clear();
+        }
+    }
+
+    if (!is_critical(result)) {
+        for (auto it = fixtures.rbegin(); it != fixtures.rend(); ++it) {
+            impl::current_unit_scope const scope(tu.id);
+            auto const& f = *it;
+            result = std::min(result, unit_test_monitor.execute_and_translate([&f] { f->teardown(); }, 0));
+            if (is_critical(result)) break;
+        }
+    }
+
+    if (is_critical(result)) notify_ascending([](test_observer& o) { o.test_aborted(); });
+
+    notify_descending([&tu, elapsed](test_observer& o) { o.test_unit_finish(tu, elapsed); });
+    return result;
+}
+
+// ---------------------------------------------------------------- run protocol
+
+void run(test_unit_id id, bool continue_test) {
+    state& st = s_frk_state();
+    if (id == invalid_test_unit_id) id = master_test_suite().id;
+
+    st.deduce_run_status(id);
+
+    test_case_counter tcc;
+    traverse_test_tree(id, tcc, false);
+    if (tcc.count == 0) {
+        bool const filtered =
+            !runtime_config::get<std::vector<std::string>>(runtime_config::vxrt_run_filters).empty();
+        throw setup_error(filtered ? "no test cases matching filter or all test cases were disabled"
+                                   : "test tree is empty");
+    }
+
+    bool const was_in_progress = st.in_progress;
+    bool const notify = !continue_test || !was_in_progress;
+    bool init_ok = true;
+
+    if (notify) {
+        st.in_progress = false;
+        counter_t const count = tcc.count;
+        st.notify_ascending([&](test_observer& o) {
+            impl::current_unit_scope const scope(id);
+            monitor_outcome const outcome =
+                unit_test_monitor.execute_and_translate([&o, count] { o.test_start(count); }, 0);
+            if (init_ok && (outcome != outcome_ok || framework_init_observer.has_failed())) init_ok = false;
+        });
+    }
+
+    if (init_ok) {
+        test_unit& entry = framework::get(id, unit_type_any);
+        test_unit::fixture_list const saved = entry.fixtures;
+        for (global_fixture* gf : st.global_fixtures)
+            entry.fixtures.insert(entry.fixtures.begin(), std::make_shared<impl::global_fixture_handle>(gf));
+
+        // The entry unit gets its own fixtures back however execution ends.
+        struct fixtures_restorer {
+            test_unit& unit;
+            test_unit::fixture_list const& list;
+            ~fixtures_restorer() { unit.fixtures = list; }
+        } const restorer{entry, saved};
+
+        st.in_progress = true;
+
+        std::uint32_t seed = runtime_config::get<std::uint32_t>(runtime_config::vxrt_random_seed);
+        if (seed != 0) {
+            if (seed == 1)
+                seed = static_cast<std::uint32_t>(static_cast<unsigned long>(std::rand()) ^
+                                                  static_cast<unsigned long>(std::time(nullptr)));
+            VEXIL_TEST_FRAMEWORK_MESSAGE(1683, log_message)
+                << (lazy_ostream::instance() << "Test cases order is shuffled using seed: " << seed);
+            std::srand(seed);
+        }
+
+        st.execute_test_tree(id, 0, nullptr);
+    }
+
+    st.in_progress = false;
+    results_reporter::make_report(report_invalid, id);
+    framework_init_observer.clear();
+
+    if (notify) {
+        st.in_progress = false;
+        st.notify_descending([id](test_observer& o) {
+            impl::current_unit_scope const scope(id);
+            o.test_finish();
+        });
+    }
+
+    st.in_progress = was_in_progress;
+
+    if (!init_ok || framework_init_observer.has_failed()) throw setup_error(const_string());
+}
+
+void run(test_unit const* tu, bool continue_test) { run(tu->id, continue_test); }
+
+}  // namespace framework
+}  // namespace unit_test
+}  // namespace vexil

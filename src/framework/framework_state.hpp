@@ -1,0 +1,147 @@
+#ifndef VEXIL_TEST_SRC_FRAMEWORK_FRAMEWORK_STATE_HPP
+#define VEXIL_TEST_SRC_FRAMEWORK_FRAMEWORK_STATE_HPP
+
+// The framework's private state, shared by the files of src/framework.
+#include <vexil/test/execution_monitor.hpp>
+#include <vexil/test/framework.hpp>
+#include <vexil/test/test_observer.hpp>
+#include <vexil/test/test_tree.hpp>
+#include <vexil/test/unit_test_log_formatter.hpp>
+#include <vexil/test/unit_test_monitor.hpp>
+#include <vexil/test/unit_test_parameters.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vexil {
+namespace unit_test {
+class global_fixture;
+
+namespace framework {
+namespace impl {
+
+// Per-unit record used while ordering siblings by their dependencies.
+struct order_info {
+    int depth = -1;  // below the root of the ordering; -1: not computed yet
+    std::vector<test_unit_id> dependent_siblings;
+};
+using order_info_per_tu = std::map<test_unit_id, order_info>;
+
+// Depth below root; negative when the unit does not lie beneath root.
+int tu_depth(test_unit_id tu_id, test_unit_id root, order_info_per_tu& tuoi);
+counter_t assign_sibling_rank(test_unit_id tu_id, order_info_per_tu& tuoi);
+
+// Puts a global fixture among a unit's fixtures for the duration of a run.
+class global_fixture_handle : public test_unit_fixture {
+public:
+    explicit global_fixture_handle(global_fixture* f) : m_fixture(f) {}
+    void setup() override;
+    void teardown() override;
+
+private:
+    global_fixture* m_fixture;
+};
+
+void add_filtered_test_units(test_unit_id root, const_string filter, std::vector<test_unit_id>& target);
+void unregister_global_fixture_and_configuration();
+
+}  // namespace impl
+
+class state {
+public:
+    struct priority_order {
+        bool operator()(test_observer* lhs, test_observer* rhs) const {
+            int const lp = lhs->priority();
+            int const rp = rhs->priority();
+            return lp < rp || (lp == rp && std::less<test_observer*>()(lhs, rhs));
+        }
+    };
+
+    struct context_frame {
+        std::string text;
+        int frame_id;
+        bool sticky;
+    };
+
+    // Shuffle source: rand() modulo n.
+    struct random_generator_helper {
+        std::size_t operator()(std::size_t n) const;
+    };
+
+    using observer_store = std::set<test_observer*, priority_order>;
+
+    state() = default;
+    ~state() { clear(); }
+    state(state const&) = delete;
+    state& operator=(state const&) = delete;
+
+    void clear();
+
+    // Run statuses
+    bool finalize_default_run_status(test_unit_id tu_id, test_unit::run_status parent_status);
+    bool deduce_run_status(test_unit_id root);
+    bool finalize_run_status(test_unit_id tu_id);
+
+    // Execution
+    void deduce_siblings_order(test_unit_id tu_id, test_unit_id root, impl::order_info_per_tu& tuoi);
+    monitor_outcome execute_test_tree(test_unit_id tu_id, std::uint64_t timeout_us = 0,
+                                      random_generator_helper const* rgh = nullptr);
+
+    // Observer notifications in ascending priority order (descending for the finish events).
+    template <typename F>
+    void notify_ascending(F const& f) {
+        std::vector<test_observer*> const copy(observers.begin(), observers.end());
+        for (test_observer* o : copy) f(*o);
+    }
+    template <typename F>
+    void notify_descending(F const& f) {
+        std::vector<test_observer*> const copy(observers.rbegin(), observers.rend());
+        for (test_observer* o : copy) f(*o);
+    }
+
+    master_test_suite_t* master_suite = nullptr;
+    std::vector<test_suite*> auto_test_suites;
+    test_unit_id current_test_unit_id = invalid_test_unit_id;
+    std::map<test_unit_id, test_unit*> test_units;
+    test_unit_id next_test_case_id = min_test_case_id;
+    test_unit_id next_test_suite_id = 1;
+    bool in_progress = false;
+    observer_store observers;
+    std::vector<context_frame> context;
+    int context_index = 0;
+    std::set<global_fixture*, std::less<global_fixture*>> global_fixtures;
+    // Created when first needed, so that touching the registry does not build a monitor.
+    std::unique_ptr<execution_monitor> aux_monitor;
+    std::map<output_format, runtime_config::stream_holder> log_sinks;
+    runtime_config::stream_holder report_sink_holder{std::cerr};
+};
+
+namespace impl {
+state& s_frk_state();
+
+// Sets the current unit and restores the previous one on every exit path.
+class current_unit_scope {
+public:
+    explicit current_unit_scope(test_unit_id id) : m_saved(s_frk_state().current_test_unit_id) {
+        s_frk_state().current_test_unit_id = id;
+    }
+    ~current_unit_scope() { s_frk_state().current_test_unit_id = m_saved; }
+    current_unit_scope(current_unit_scope const&) = delete;
+    current_unit_scope& operator=(current_unit_scope const&) = delete;
+
+private:
+    test_unit_id m_saved;
+};
+}  // namespace impl
+
+}  // namespace framework
+}  // namespace unit_test
+}  // namespace vexil
+
+#endif

@@ -1,0 +1,40 @@
+#ifndef VEXIL_TEST_SRC_FRAMEWORK_TIMER_HPP
+#define VEXIL_TEST_SRC_FRAMEWORK_TIMER_HPP
+
+#include <cstdint>
+#include <ctime>
+#include <utility>
+
+namespace vexil {
+namespace unit_test {
+namespace timer {
+
+struct timer_reading {
+    std::int64_t wall;    // nanoseconds
+    std::int64_t system;  // processor time, nanoseconds
+};
+
+namespace details {
+// Tick-to-nanosecond ratio of the monotonic counter; (0, 1) when unknown.
+std::pair<std::int64_t, std::int64_t> get_time_base();
+std::int64_t get_ticks();
+}  // namespace details
+
+// A stopwatch started by its constructor.
+class timer {
+public:
+    timer();
+    timer_reading elapsed() const;
+    // Elapsed wall time in whole microseconds.
+    std::uint64_t elapsed_microseconds() const;
+
+private:
+    std::clock_t start_clock;
+    std::int64_t start_wall;
+};
+
+}  // namespace timer
+}  // namespace unit_test
+}  // namespace vexil
+
+#endif
