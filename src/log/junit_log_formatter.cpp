@@ -1,0 +1,487 @@
+#include <vexil/test/output/junit_log_formatter.hpp>
+
+#include <vexil/test/execution_monitor.hpp>
+#include <vexil/test/framework.hpp>
+#include <vexil/test/results_collector.hpp>
+#include <vexil/test/support/build_info.hpp>
+#include <vexil/test/support/xml_escape.hpp>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace vexil {
+namespace unit_test {
+namespace output {
+
+namespace {
+
+results_collector_t& results_collector = results_collector_t::instance();
+
+using junit_impl::junit_log_helper;
+using assertion_entry = junit_log_helper::assertion_entry;
+
+// Names used as attribute values: '/' becomes '.', ' ' becomes '_'.
+std::string normalize_name(const_string name) {
+    std::string s(name.begin(), name.end());
+    for (char& c : s) {
+        if (c == '/')
+            c = '.';
+        else if (c == ' ')
+            c = '_';
+    }
+    return s;
+}
+
+// Names written into free text lose their line feeds.
+std::string without_line_feeds(std::string s) {
+    s.erase(std::remove(s.begin(), s.end(), '\n'), s.end());
+    return s;
+}
+
+struct attr_value {
+    attr_value(const_string n, const_string v) : name(n), value(v) {}
+    const_string name;
+    const_string value;
+};
+
+std::ostream& operator<<(std::ostream& os, attr_value const& a) {
+    os << ' ' << a.name << "=\"";
+    utils::print_escaped(os, a.value);
+    return os << '"';
+}
+
+// An element that is written only when it receives some non-empty text.
+class conditional_cdata_helper {
+public:
+    conditional_cdata_helper(std::ostream& os, const_string element) : m_os(os), m_element(element), m_open(false) {}
+    ~conditional_cdata_helper() {
+        if (m_open) m_os << "]]>" << "</" << m_element << '>' << std::endl;
+    }
+    void operator()(const_string text) {
+        if (text.is_empty()) return;
+        if (!m_open) {
+            m_os << '<' << m_element << '>' << "<![CDATA[";
+            m_open = true;
+        }
+        utils::print_escaped_cdata(m_os, text);
+    }
+
+private:
+    std::ostream& m_os;
+    const_string m_element;
+    bool m_open;
+};
+
+}  // namespace
+
+std::string junit_time(std::uint64_t us) {
+    if (us == 0) return "0";
+    // Round to six significant digits, as the default stream formatting would.
+    std::string digits = std::to_string(us);
+    if (digits.size() > 6) {
+        std::uint64_t p = 1;
+        for (std::size_t i = 6; i < digits.size(); ++i) p *= 10;
+        if (us <= UINT64_MAX - p / 2) us += p / 2;
+        us = us / p * p;
+        digits = std::to_string(us);
+    }
+    std::string int_part = digits.size() > 6 ? digits.substr(0, digits.size() - 6) : "0";
+    std::string frac = digits.size() > 6 ? digits.substr(digits.size() - 6) : std::string(6 - digits.size(), '0') + digits;
+    while (!frac.empty() && frac.back() == '0') frac.pop_back();
+    return frac.empty() ? int_part : int_part + '.' + frac;
+}
+
+// ---------------------------------------------------------------------------
+// Collection
+
+junit_log_helper& junit_log_formatter::current_log() {
+    if (path_to_root.empty()) return runner_log;
+    auto it = unit_logs.find(path_to_root.back());
+    return it == unit_logs.end() ? runner_log : it->second;
+}
+
+void junit_log_formatter::log_start(std::ostream&, counter_t) {
+    unit_logs.clear();
+    path_to_root.clear();
+    runner_log.clear();
+}
+
+void junit_log_formatter::log_build_info(std::ostream&, bool log_build_info) { display_build_info = log_build_info; }
+
+void junit_log_formatter::test_unit_start(std::ostream&, test_unit const& tu) {
+    path_to_root.push_back(tu.id);
+    unit_logs.emplace(tu.id, junit_log_helper());
+}
+
+void junit_log_formatter::test_unit_finish(std::ostream&, test_unit const&, unsigned long) {
+    if (!path_to_root.empty()) path_to_root.pop_back();
+}
+
+void junit_log_formatter::test_unit_skipped(std::ostream&, test_unit const& tu, const_string reason) {
+    unit_logs[tu.id].skip_reason.assign(reason.begin(), reason.end());
+}
+
+void junit_log_formatter::test_unit_aborted(std::ostream&, test_unit const&) {}
+
+void junit_log_formatter::test_unit_timed_out(std::ostream&, test_unit const& tu) {
+    if (tu.type != unit_type_suite) return;
+    current_log().entries.emplace_back("test-suite time out", "execution timeout",
+                                       "the current suite exceeded the allocated execution time",
+                                       assertion_entry::kind_error);
+}
+
+void junit_log_formatter::log_exception_start(std::ostream&, log_checkpoint_data const& checkpoint_data,
+                                              execution_exception const& ex) {
+    last_was_assertion = false;
+
+    char const* type;
+    switch (ex.code()) {
+    case execution_exception::user_error: type = "user, assert() or CRT error"; break;
+    case execution_exception::cpp_exception_error: type = "uncaught exception"; break;
+    case execution_exception::system_error: type = "system error"; break;
+    case execution_exception::timeout_error: type = "execution timeout"; break;
+    case execution_exception::user_fatal_error: type = "user fatal error"; break;
+    case execution_exception::system_fatal_error: type = "system fatal error"; break;
+    default: type = "no error"; break;
+    }
+
+    execution_exception::location const& loc = ex.where();
+    std::ostringstream o;
+    o << "UNCAUGHT EXCEPTION:" << '\n';
+    if (!loc.function.is_empty()) o << "- function: \"" << loc.function << '"' << '\n';
+    o << "- file: " << file_basename(loc.file_name) << '\n' << "- line: " << loc.line_num << '\n' << '\n';
+    o << "\nEXCEPTION STACK TRACE: --------------\n" << ex.what() << "\n-------------------------------------";
+    if (!checkpoint_data.file_name.is_empty()) {
+        o << '\n' << '\n' << "Last checkpoint:" << '\n'
+          << "- message: \"" << checkpoint_data.message << '"' << '\n'
+          << "- file: " << file_basename(checkpoint_data.file_name) << '\n'
+          << "- line: " << checkpoint_data.line_num << '\n';
+    }
+
+    current_log().entries.emplace_back("unexpected exception", type, o.str(), assertion_entry::kind_error);
+}
+
+void junit_log_formatter::log_exception_finish(std::ostream&) {}
+
+void junit_log_formatter::log_entry_start(std::ostream&, log_entry_data const& entry_data, log_entry_types let) {
+    junit_log_helper& log = current_log();
+    log.ignore_values = false;
+    last_was_assertion = true;
+
+    char const* label = nullptr;
+    switch (let) {
+    case entry_info:
+        if (internal_level > log_success) log.ignore_values = true;
+        label = "INFO:";
+        break;
+    case entry_message:
+        if (internal_level > log_message) log.ignore_values = true;
+        label = "MESSAGE:";
+        break;
+    case entry_warning:
+        if (internal_level > log_warning) log.ignore_values = true;
+        label = "WARNING:";
+        break;
+    case entry_error:
+    case entry_fatal_error: break;
+    }
+    if (log.ignore_values) return;
+
+    std::ostringstream o;
+    if (label) {
+        o << label << '\n';
+    } else {
+        o << "ASSERTION FAILURE:" << '\n';
+    }
+    o << "- file   : " << file_basename(entry_data.file_name) << '\n'
+      << "- line   : " << entry_data.line_num << '\n'
+      << "- message: ";
+
+    if (label)
+        log.entries.emplace_back("info", "message", o.str(), assertion_entry::kind_info);
+    else
+        log.entries.emplace_back("failure", let == entry_error ? "assertion error" : "fatal error", o.str(),
+                                 assertion_entry::kind_failure);
+}
+
+void junit_log_formatter::log_entry_value(std::ostream&, const_string value) {
+    junit_log_helper& log = current_log();
+    if (log.ignore_values || log.entries.empty()) return;
+    log.entries.back().output.append(value.begin(), value.end());
+}
+
+void junit_log_formatter::log_entry_finish(std::ostream&) {
+    junit_log_helper& log = current_log();
+    if (!log.ignore_values && !log.entries.empty()) log.entries.back().output += "\n\n";
+    log.ignore_values = false;
+}
+
+void junit_log_formatter::entry_context_start(std::ostream&, log_level) {
+    junit_log_helper& log = current_log();
+    if (log.ignore_values || log.entries.empty()) return;
+    log.entries.back().output += last_was_assertion ? "\n- context:\n" : "\n\nCONTEXT:\n";
+}
+
+void junit_log_formatter::log_entry_context(std::ostream&, log_level, const_string context_descr) {
+    junit_log_helper& log = current_log();
+    if (log.ignore_values || log.entries.empty()) return;
+    std::string& out = log.entries.back().output;
+    out += last_was_assertion ? "  - '" : "- '";
+    out.append(context_descr.begin(), context_descr.end());
+    out += "'\n";
+}
+
+void junit_log_formatter::entry_context_finish(std::ostream&, log_level) {}
+
+void junit_log_formatter::set_log_level(log_level l) {
+    if (l == log_unit_scope)
+        internal_level = log_success;
+    else if (l > log_error)
+        internal_level = log_error;
+    else
+        internal_level = l;
+}
+
+std::string junit_log_formatter::get_default_stream_description() const {
+    std::string name = framework::master_test_suite().name;
+    for (char& c : name)
+        if (c == ' ' || c == '"' || c == '/' || c == '\\' || c == ':') c = '_';
+
+    auto exists = [](std::string const& file) { return std::ifstream(file).is_open(); };
+
+    std::string const plain = name + ".xml";
+    if (!exists(plain)) return plain;
+    for (int i = 0; i < 100; ++i) {
+        std::string candidate = name + "_" + std::to_string(i) + ".xml";
+        if (!exists(candidate)) return candidate;
+    }
+    return plain;
+}
+
+// ---------------------------------------------------------------------------
+// Document writer
+
+class junit_result_helper : public test_tree_visitor {
+public:
+    junit_result_helper(std::ostream& stream, test_unit const& root,
+                        std::map<test_unit_id, junit_log_helper> const& unit_logs, junit_log_helper const& runner_log,
+                        bool display_build_info)
+        : m_stream(stream),
+          m_root(root),
+          m_unit_logs(unit_logs),
+          m_runner_log(runner_log),
+          m_next_id(0),
+          m_display_build_info(display_build_info) {}
+
+    void visit(test_case const& tc) override {
+        test_results const& r = results_collector.results(tc.id);
+        auto it = m_unit_logs.find(tc.id);
+        if (it != m_unit_logs.end())
+            output_detailed_logs(it->second, tc, r.skipped(), &r);
+        else
+            output_detailed_logs(junit_log_helper(), tc, true, &r);
+    }
+
+    bool test_suite_start(test_suite const& ts) override {
+        test_results const& r = results_collector.results(ts.id);
+        if (&ts == &m_root) {
+            // Passed-with-warnings and timed-out cases are tests too: without them the counts
+            // would disagree with the testcase elements written below.
+            counter_t const tests =
+                r.test_cases_passed + r.test_cases_passed_with_warnings + r.test_cases_failed + r.test_cases_timed_out;
+            m_stream << "<testsuite"
+                     << " tests=\"" << tests << '"'
+                     << " skipped=\"" << r.test_cases_skipped << '"'
+                     << " errors=\"" << r.test_cases_aborted << '"'
+                     << " failures=\""
+                     << (r.test_cases_failed + r.test_suites_timed_out + r.test_cases_timed_out - r.test_cases_aborted)
+                     << '"'
+                     << " id=\"" << m_next_id++ << '"' << attr_value("name", normalize_name(ts.name))
+                     << " time=\"" << junit_time(r.duration_microseconds) << '"' << '>' << std::endl;
+
+            if (m_display_build_info) {
+                m_stream << "<properties>" << std::endl;
+                write_property("platform", build_info::platform());
+                write_property("compiler", build_info::compiler());
+                write_property("stl", build_info::stl());
+                write_property("vexil", build_info::version());
+                m_stream << "</properties>" << std::endl;
+            }
+        }
+
+        if (!r.skipped()) {
+            auto it = m_unit_logs.find(ts.id);
+            if (it != m_unit_logs.end()) output_detailed_logs(it->second, ts, false, &r);
+        }
+        return true;
+    }
+
+    void test_suite_finish(test_suite const& ts) override {
+        if (&ts != &m_root) return;
+        {
+            conditional_cdata_helper system_out(m_stream, "system-out");
+            for (auto const& e : m_runner_log.entries)
+                if (e.kind == assertion_entry::kind_info) system_out(e.output);
+        }
+        m_stream << "</testsuite>";
+    }
+
+    using test_tree_visitor::visit;
+
+private:
+    void write_property(const_string key, std::string const& value) {
+        m_stream << "<property name=\"" << key << '"' << " value";
+        m_stream << "=\"";
+        utils::print_escaped(m_stream, value);
+        m_stream << '"' << " />" << std::endl;
+    }
+
+    std::string get_class_name(test_unit const& tu) const {
+        std::string class_name;
+        test_unit_id id = tu.parent_id;
+        while (id != invalid_test_unit_id && id != m_root.id) {
+            test_unit const& u = framework::get(id, unit_type_any);
+            class_name = normalize_name(u.name) + "." + class_name;
+            id = u.parent_id;
+        }
+        if (!class_name.empty() && class_name.back() == '.') class_name.pop_back();
+        return class_name;
+    }
+
+    void write_testcase_header(test_unit const& tu, test_results const* r, counter_t assertions) {
+        std::string name;
+        std::string class_name;
+        if (&tu == &m_root) {
+            name = "vexil_test";
+        } else {
+            class_name = get_class_name(tu);
+            name = normalize_name(tu.name);
+        }
+        if (tu.type == unit_type_suite) name += (r && r->timed_out()) ? "-timed-execution" : "-setup-teardown";
+
+        m_stream << "<testcase assertions" << "=\"" << assertions << '"';
+        if (!class_name.empty()) m_stream << attr_value("classname", class_name);
+        m_stream << attr_value("name", name) << " time=\"" << junit_time(r ? r->duration_microseconds : 0) << '"'
+                 << '>' << std::endl;
+    }
+
+    void add_log_entry(assertion_entry const& e) {
+        char const* element;
+        if (e.kind == assertion_entry::kind_failure)
+            element = "failure";
+        else if (e.kind == assertion_entry::kind_error)
+            element = "error";
+        else
+            return;
+        m_stream << '<' << element << attr_value("message", e.attr_message) << attr_value("type", e.attr_type) << '>';
+        if (!e.output.empty()) {
+            m_stream << "<![CDATA[";
+            utils::print_escaped_cdata(m_stream, "\n" + e.output);
+            m_stream << "]]>";
+        }
+        m_stream << "</" << element << '>';
+    }
+
+    std::vector<std::string> build_skipping_chain(test_unit const& tu) const {
+        std::vector<std::string> chain;
+        test_unit const* cur = &tu;
+        while (cur && cur != &m_root) {
+            chain.push_back("- disabled test unit: '" + without_line_feeds(cur->full_name()) + "'\n");
+            if (m_unit_logs.count(cur->id)) break;
+            cur = cur->parent_id == invalid_test_unit_id ? nullptr : &framework::get(cur->parent_id, unit_type_any);
+        }
+        if (cur) {
+            auto it = m_unit_logs.find(cur->id);
+            if (it != m_unit_logs.end()) {
+                chain.push_back("- reason: '" + it->second.skip_reason + "'");
+                chain.insert(chain.begin(), "Test case disabled because of the following chain of decision:\n");
+            }
+        }
+        return chain;
+    }
+
+    void write_testcase_system_out(junit_log_helper const& log, test_unit const& tu, bool skipped) {
+        conditional_cdata_helper system_out(m_stream, "system-out");
+        if (skipped)
+            for (auto const& line : build_skipping_chain(tu)) system_out(line);
+        for (auto const& e : log.entries)
+            if (e.kind == assertion_entry::kind_info) system_out(e.output);
+    }
+
+    void write_testcase_system_err(test_unit const& tu, test_results const* r) {
+        if (!r || r->skipped() || r->passed()) return;
+        std::ostringstream o;
+        o << "Failures detected in:" << "\n";
+        if (&tu == &m_root) {
+            o << " vexil.test global setup/teardown" << "\n";
+        } else if (tu.type == unit_type_suite) {
+            o << "- test suite: " << without_line_feeds(tu.full_name()) << "\n";
+        } else {
+            o << "- test case: " << without_line_feeds(tu.full_name());
+            if (!tu.description.empty()) o << " '" << tu.description << "'";
+            o << "\n"
+              << "- file: " << file_basename(tu.file_name) << "\n"
+              << "- line: " << tu.line_num << "\n";
+        }
+        conditional_cdata_helper system_err(m_stream, "system-err");
+        system_err(o.str());
+    }
+
+    void output_detailed_logs(junit_log_helper const& log, test_unit const& tu, bool skipped, test_results const* r) {
+        counter_t assertions = 0;
+        if (tu.type == unit_type_suite) {
+            for (auto const& e : log.entries)
+                if (e.kind != assertion_entry::kind_info) ++assertions;
+            if (assertions == 0) return;
+        } else {
+            assertions = r ? r->assertions_passed + r->assertions_failed : 0;
+        }
+
+        write_testcase_header(tu, r, assertions);
+        if (skipped) {
+            m_stream << "<skipped/>" << std::endl;
+        } else {
+            for (auto const& e : log.entries) add_log_entry(e);
+        }
+        write_testcase_system_out(log, tu, skipped);
+        write_testcase_system_err(tu, r);
+        m_stream << "</testcase>" << std::endl;
+    }
+
+    std::ostream& m_stream;
+    test_unit const& m_root;
+    std::map<test_unit_id, junit_log_helper> const& m_unit_logs;
+    junit_log_helper const& m_runner_log;
+    counter_t m_next_id;
+    bool m_display_build_info;
+};
+
+void junit_log_formatter::log_finish(std::ostream& ostr) {
+    ostr << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" << std::endl;
+
+    if (unit_logs.empty()) {
+        ostr << "<testsuites errors=\"1\">"
+             << "<testsuite errors=\"1\" name=\"vexil-test-framework\">"
+             << "<testcase assertions=\"1\" name=\"test-setup\">"
+             << "<system-out>Incorrect setup: no test case executed</system-out>"
+             << "</testcase></testsuite></testsuites>";
+        return;
+    }
+
+    // The outermost unit that the log saw, starting from the smallest id.
+    test_unit const* root = &framework::get(unit_logs.begin()->first, unit_type_any);
+    while (root->parent_id != invalid_test_unit_id && unit_logs.count(root->parent_id))
+        root = &framework::get(root->parent_id, unit_type_any);
+
+    junit_result_helper helper(ostr, *root, unit_logs, runner_log, display_build_info);
+    traverse_test_tree(root->id, helper, true);
+}
+
+}  // namespace output
+}  // namespace unit_test
+}  // namespace vexil

@@ -1,0 +1,179 @@
+#include <vexil/test/framework.hpp>
+#include <vexil/test/results_reporter.hpp>
+#include <vexil/test/runtime/errors.hpp>
+#include <vexil/test/unit_test_log.hpp>
+#include <vexil/test/unit_test_parameters.hpp>
+
+#include "framework/state_access.hpp"
+
+#include <iostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vexil {
+namespace unit_test {
+
+namespace {
+
+unit_test_log_t& unit_test_log = unit_test_log_t::instance();
+
+std::pair<char const*, output_format> const all_formats[] = {
+    {"HRF", format_hrf}, {"CLF", format_hrf}, {"XML", format_xml}, {"JUNIT", format_junit}};
+
+std::pair<char const*, log_level> const all_log_levels[] = {
+    {"all", log_success},         {"success", log_success},           {"test_suite", log_unit_scope},
+    {"unit_scope", log_unit_scope}, {"message", log_message},         {"warning", log_warning},
+    {"error", log_error},         {"cpp_exception", log_cpp_exception}, {"system_error", log_system_error},
+    {"fatal_error", log_fatal_error}, {"nothing", log_nothing}};
+
+template <typename Table>
+std::string choices(Table const& table) {
+    std::string s;
+    for (auto const& e : table) {
+        if (!s.empty()) s += ", ";
+        s += e.first;
+    }
+    return s;
+}
+
+std::vector<std::string> split(std::string const& text, char sep, bool keep_empty) {
+    std::vector<std::string> parts;
+    std::string::size_type start = 0;
+    for (;;) {
+        std::string::size_type pos = text.find(sep, start);
+        std::string part = text.substr(start, pos == std::string::npos ? std::string::npos : pos - start);
+        if (keep_empty || !part.empty()) parts.push_back(part);
+        if (pos == std::string::npos) break;
+        start = pos + 1;
+    }
+    return parts;
+}
+
+// Splits one value of the combined logger parameter into logger specifications.
+// A token starting with a path separator continues the previous one, so that a
+// drive letter ("C:\dir\file") survives the split.
+std::vector<std::string> logger_specifications(std::string const& value) {
+    std::vector<std::string> specs;
+    for (std::string& token : split(value, ':', false)) {
+        if (!specs.empty() && (token[0] == '/' || token[0] == '\\'))
+            specs.back() += ":" + token;
+        else
+            specs.push_back(std::move(token));
+    }
+    return specs;
+}
+
+void setup_combined_loggers(std::vector<std::string> const& values) {
+    bool first = true;
+    for (std::string const& value : values) {
+        for (std::string const& spec : logger_specifications(value)) {
+            std::vector<std::string> fields = split(spec, ',', true);
+
+            output_format format = format_invalid;
+            for (auto const& f : all_formats)
+                if (fields[0] == f.first) format = f.second;
+            if (format == format_invalid)
+                throw runtime::access_to_missing_argument()
+                    << "Unable to determine the logger type from '" << spec
+                    << "'. Possible choices are: " << choices(all_formats);
+
+            if (first)
+                unit_test_log.set_format(format);
+            else
+                unit_test_log.add_format(format);
+            first = false;
+
+            unit_test_log_formatter* formatter = unit_test_log.get_formatter(format);
+            if (!formatter) throw framework::setup_error("Logger setup error");
+
+            log_level level = formatter->get_log_level();
+            if (fields.size() > 1 && !fields[1].empty()) {
+                level = log_invalid;
+                for (auto const& l : all_log_levels)
+                    if (fields[1] == l.first) level = l.second;
+                if (level == log_invalid)
+                    throw runtime::access_to_missing_argument()
+                        << "Unable to determine the log level from '" << spec
+                        << "'. Possible choices are: " << choices(all_log_levels);
+            }
+            unit_test_log.set_threshold_level(format, level);
+
+            runtime_config::stream_holder& holder = framework::impl::log_sinks()[format];
+            std::function<void()> const back_to_stdout = [format] { unit_test_log.set_stream(format, std::cout); };
+            if (fields.size() > 2 && !fields[2].empty())
+                holder.setup(fields[2], back_to_stdout);
+            else
+                holder.setup(formatter->get_default_stream_description(), back_to_stdout);
+
+            unit_test_log.set_stream(format, holder.ref());
+        }
+    }
+}
+
+void setup_single_logger() {
+    using namespace runtime_config;
+    unit_test_log.set_threshold_level(get<log_level>(vxrt_log_level));
+    output_format const format = get<output_format>(vxrt_log_format);
+    unit_test_log.set_format(format);
+
+    stream_holder& holder = framework::impl::log_sinks()[format];
+    if (argument_store().has(vxrt_log_sink))
+        holder.setup(get<std::string>(vxrt_log_sink), [] { unit_test_log.set_stream(std::cout); });
+    unit_test_log.set_stream(holder.ref());
+}
+
+}  // namespace
+
+namespace runtime_config {
+
+void stream_holder::setup(const_string stream_name, std::function<void()> const& cleaner_callback) {
+    if (stream_name.is_empty()) return;
+
+    if (stream_name == "stderr" || stream_name == "stdout") {
+        m_stream = stream_name == "stderr" ? &std::cerr : &std::cout;
+        if (cleaner_callback)
+            m_cleaner = std::make_shared<callback_cleaner>(cleaner_callback);
+        else
+            m_cleaner.reset();
+        return;
+    }
+
+    auto cleaner = std::make_shared<callback_cleaner>(cleaner_callback);
+    // A file that cannot be opened is not reported: its output is lost.
+    cleaner->file.open(stream_name.str(), std::ios_base::out | std::ios_base::trunc);
+    m_stream = &cleaner->file;
+    m_cleaner = std::move(cleaner);
+}
+
+}  // namespace runtime_config
+
+namespace framework {
+namespace impl {
+
+void setup_loggers() {
+    try {
+        runtime::arguments_store const& store = runtime_config::argument_store();
+        if (store.has(runtime_config::vxrt_combined_logger) &&
+            !store.get<std::vector<std::string>>(runtime_config::vxrt_combined_logger).empty())
+            setup_combined_loggers(store.get<std::vector<std::string>>(runtime_config::vxrt_combined_logger));
+        else
+            setup_single_logger();
+    } catch (runtime::init_error const& ex) {
+        throw framework::setup_error(ex.msg);
+    } catch (runtime::input_error const& ex) {
+        std::cerr << ex.msg << "\n\n";
+        throw framework::nothing_to_test(200);
+    }
+}
+
+void shutdown_loggers_and_reports() {
+    log_sinks().clear();
+    report_sink_holder().setup("stderr");
+}
+
+}  // namespace impl
+}  // namespace framework
+
+}  // namespace unit_test
+}  // namespace vexil

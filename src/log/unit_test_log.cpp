@@ -1,0 +1,385 @@
+#include <vexil/test/unit_test_log.hpp>
+
+#include <vexil/test/execution_monitor.hpp>
+#include <vexil/test/framework.hpp>
+#include <vexil/test/output/compiler_log_formatter.hpp>
+#include <vexil/test/output/junit_log_formatter.hpp>
+#include <vexil/test/output/xml_log_formatter.hpp>
+#include <vexil/test/unit_test_parameters.hpp>
+
+#include <iostream>
+#include <memory>
+#include <vector>
+
+namespace vexil {
+namespace unit_test {
+
+namespace {
+
+// Format flags, precision and width of a stream as they were when it was attached.
+class stream_state {
+public:
+    explicit stream_state(std::ostream& os)
+        : m_stream(&os), m_flags(os.flags()), m_precision(os.precision()), m_width(os.width()) {}
+    void restore() const {
+        m_stream->flags(m_flags);
+        m_stream->precision(m_precision);
+        m_stream->width(m_width);
+    }
+
+private:
+    std::ostream* m_stream;
+    std::ios_base::fmtflags m_flags;
+    std::streamsize m_precision;
+    std::streamsize m_width;
+};
+
+struct unit_test_log_data_helper_impl {
+    unit_test_log_data_helper_impl(unit_test_log_formatter* formatter, output_format fmt, bool is_enabled)
+        : enabled(is_enabled),
+          format_id(fmt),
+          stream(&std::cout),
+          stream_state_saver(std::make_shared<stream_state>(std::cout)),
+          formatter(formatter),
+          entry_in_progress(false) {
+        this->formatter->set_log_level(log_error);
+    }
+
+    void set_stream(std::ostream& os) {
+        stream = &os;
+        stream_state_saver = std::make_shared<stream_state>(os);
+    }
+
+    bool enabled;
+    output_format format_id;
+    std::ostream* stream;
+    std::shared_ptr<stream_state> stream_state_saver;
+    std::shared_ptr<unit_test_log_formatter> formatter;
+    bool entry_in_progress;
+};
+
+struct unit_test_log_impl {
+    unit_test_log_impl() {
+        log_formatter_data.emplace_back(new output::compiler_log_formatter, format_hrf, true);
+        log_formatter_data.emplace_back(new output::xml_log_formatter, format_xml, false);
+        log_formatter_data.emplace_back(new output::junit_log_formatter, format_junit, false);
+    }
+
+    bool has_entry_in_progress() const {
+        for (auto const& d : log_formatter_data)
+            if (d.entry_in_progress) return true;
+        return false;
+    }
+
+    unit_test_log_data_helper_impl* find(output_format fmt) {
+        for (auto& d : log_formatter_data)
+            if (d.format_id == fmt) return &d;
+        return nullptr;
+    }
+
+    std::vector<unit_test_log_data_helper_impl> log_formatter_data;
+    log_entry_data entry_data;
+    log_checkpoint_data checkpoint_data;
+};
+
+unit_test_log_impl& s_log_impl() {
+    static unit_test_log_impl the_inst;
+    return the_inst;
+}
+
+// Writes the current context frames to one logger; nothing when there are none.
+void write_context(unit_test_log_data_helper_impl& d, log_level l) {
+    framework::context_generator const context = framework::get_context();
+    if (context.is_empty()) return;
+    d.formatter->entry_context_start(*d.stream, l);
+    for (const_string frame = context.next(); !frame.is_empty(); frame = context.next())
+        d.formatter->log_entry_context(*d.stream, l, frame);
+    d.formatter->entry_context_finish(*d.stream, l);
+}
+
+}  // namespace
+
+unit_test_log_t& unit_test_log_t::instance() {
+    static unit_test_log_t the_inst;
+    return the_inst;
+}
+
+namespace {
+unit_test_log_t& unit_test_log = unit_test_log_t::instance();
+}
+
+// ---------------------------------------------------------------------------
+// Run events
+
+void unit_test_log_t::test_start(counter_t test_cases_amount) {
+    bool const build_info = runtime_config::argument_store().has(runtime_config::vxrt_build_info) &&
+                            runtime_config::get<bool>(runtime_config::vxrt_build_info);
+    for (auto& d : s_log_impl().log_formatter_data) {
+        if (!d.enabled || d.formatter->get_log_level() == log_nothing) continue;
+        d.formatter->log_start(*d.stream, test_cases_amount);
+        d.formatter->log_build_info(*d.stream, build_info);
+        d.entry_in_progress = false;
+    }
+}
+
+void unit_test_log_t::test_finish() {
+    for (auto& d : s_log_impl().log_formatter_data) {
+        if (!d.enabled || d.formatter->get_log_level() == log_nothing) continue;
+        d.formatter->log_finish(*d.stream);
+        d.stream->flush();
+    }
+}
+
+void unit_test_log_t::test_aborted() {
+    (unit_test_log << log::begin(__FILE__, 205))(log_message) << const_string("Test is aborted");
+}
+
+void unit_test_log_t::test_unit_start(test_unit const& tu) {
+    if (s_log_impl().has_entry_in_progress()) *this << log::end();
+    for (auto& d : s_log_impl().log_formatter_data)
+        if (d.enabled && d.formatter->get_log_level() <= log_unit_scope) d.formatter->test_unit_start(*d.stream, tu);
+}
+
+void unit_test_log_t::test_unit_finish(test_unit const& tu, std::uint64_t elapsed) {
+    s_log_impl().checkpoint_data.clear();
+    if (s_log_impl().has_entry_in_progress()) *this << log::end();
+    for (auto& d : s_log_impl().log_formatter_data)
+        if (d.enabled && d.formatter->get_log_level() <= log_unit_scope)
+            d.formatter->test_unit_finish(*d.stream, tu, static_cast<unsigned long>(elapsed));
+}
+
+void unit_test_log_t::test_unit_skipped(test_unit const& tu, const_string reason) {
+    if (s_log_impl().has_entry_in_progress()) *this << log::end();
+    for (auto& d : s_log_impl().log_formatter_data)
+        if (d.enabled && d.formatter->get_log_level() <= log_unit_scope)
+            d.formatter->test_unit_skipped(*d.stream, tu, reason);
+}
+
+void unit_test_log_t::test_unit_aborted(test_unit const& tu) {
+    if (s_log_impl().has_entry_in_progress()) *this << log::end();
+    for (auto& d : s_log_impl().log_formatter_data)
+        if (d.enabled && d.formatter->get_log_level() <= log_unit_scope) d.formatter->test_unit_aborted(*d.stream, tu);
+}
+
+void unit_test_log_t::test_unit_timed_out(test_unit const& tu) {
+    if (s_log_impl().has_entry_in_progress()) *this << log::end();
+    for (auto& d : s_log_impl().log_formatter_data)
+        if (d.enabled && d.formatter->get_log_level() <= log_unit_scope)
+            d.formatter->test_unit_timed_out(*d.stream, tu);
+}
+
+void unit_test_log_t::exception_caught(execution_exception const& ex) {
+    log_level const l = ex.code() <= execution_exception::cpp_exception_error ? log_cpp_exception
+                        : ex.code() <= execution_exception::timeout_error     ? log_system_error
+                                                                              : log_fatal_error;
+
+    if (s_log_impl().has_entry_in_progress()) *this << log::end();
+
+    for (auto& d : s_log_impl().log_formatter_data) {
+        if (!d.enabled || l < d.formatter->get_log_level()) continue;
+        d.formatter->log_exception_start(*d.stream, s_log_impl().checkpoint_data, ex);
+        write_context(d, l);
+        d.formatter->log_exception_finish(*d.stream);
+    }
+
+    clear_entry_context();
+}
+
+// ---------------------------------------------------------------------------
+// Entry protocol
+
+void unit_test_log_t::set_checkpoint(const_string file, std::size_t line_num, const_string msg) {
+    auto& cp = s_log_impl().checkpoint_data;
+    cp.file_name = file;
+    cp.line_num = line_num;
+    cp.message.assign(msg.begin(), msg.end());
+}
+
+char set_unix_slash(char in) { return in == '\\' ? '/' : in; }
+
+unit_test_log_t& unit_test_log_t::operator<<(log::begin const& b) {
+    if (s_log_impl().has_entry_in_progress()) *this << log::end();
+
+    for (auto& d : s_log_impl().log_formatter_data)
+        if (d.enabled) d.stream_state_saver->restore();
+
+    log_entry_data& entry = s_log_impl().entry_data;
+    entry.clear();
+    for (char c : b.file_name) entry.file_name.push_back(set_unix_slash(c));
+    entry.line_num = b.line_num;
+    return *this;
+}
+
+unit_test_log_t& unit_test_log_t::operator<<(log::end const&) {
+    if (s_log_impl().has_entry_in_progress()) {
+        log_entry_context(s_log_impl().entry_data.level);
+        for (auto& d : s_log_impl().log_formatter_data)
+            if (d.enabled && d.entry_in_progress) d.formatter->log_entry_finish(*d.stream);
+        for (auto& d : s_log_impl().log_formatter_data) d.entry_in_progress = false;
+    }
+    framework::clear_context();
+    return *this;
+}
+
+unit_test_log_t& unit_test_log_t::operator<<(log_level l) {
+    s_log_impl().entry_data.level = l;
+    return *this;
+}
+
+ut_detail::entry_value_collector unit_test_log_t::operator()(log_level l) {
+    *this << l;
+    return ut_detail::entry_value_collector();
+}
+
+bool unit_test_log_t::log_entry_start(output_format log_format) {
+    unit_test_log_data_helper_impl* d = s_log_impl().find(log_format);
+    if (!d) return false;
+    if (d->entry_in_progress) return true;
+    if (!d->enabled) return false;
+
+    unit_test_log_formatter::log_entry_types kind;
+    switch (s_log_impl().entry_data.level) {
+    case log_success: kind = unit_test_log_formatter::entry_info; break;
+    case log_message: kind = unit_test_log_formatter::entry_message; break;
+    case log_warning: kind = unit_test_log_formatter::entry_warning; break;
+    case log_error:
+    case log_cpp_exception:
+    case log_system_error: kind = unit_test_log_formatter::entry_error; break;
+    case log_fatal_error: kind = unit_test_log_formatter::entry_fatal_error; break;
+    default: return false;
+    }
+
+    d->formatter->log_entry_start(*d->stream, s_log_impl().entry_data, kind);
+    d->entry_in_progress = true;
+    return true;
+}
+
+unit_test_log_t& unit_test_log_t::operator<<(const_string value) {
+    if (value.is_empty()) return *this;
+    // Index loop: a formatter call must not invalidate the walk.
+    auto& data = s_log_impl().log_formatter_data;
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        if (!data[i].enabled || s_log_impl().entry_data.level < data[i].formatter->get_log_level()) continue;
+        if (log_entry_start(data[i].format_id)) data[i].formatter->log_entry_value(*data[i].stream, value);
+    }
+    return *this;
+}
+
+unit_test_log_t& unit_test_log_t::operator<<(lazy_ostream const& value) {
+    if (value.empty()) return *this;
+    auto& data = s_log_impl().log_formatter_data;
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        if (!data[i].enabled || s_log_impl().entry_data.level < data[i].formatter->get_log_level()) continue;
+        if (log_entry_start(data[i].format_id)) data[i].formatter->log_entry_value(*data[i].stream, value);
+    }
+    return *this;
+}
+
+void unit_test_log_t::log_entry_context(log_level l) {
+    for (auto& d : s_log_impl().log_formatter_data)
+        if (d.enabled && d.entry_in_progress) write_context(d, l);
+}
+
+void unit_test_log_t::clear_entry_context() { framework::clear_context(); }
+
+// ---------------------------------------------------------------------------
+// Configuration
+
+void unit_test_log_t::set_stream(std::ostream& str) {
+    if (s_log_impl().has_entry_in_progress()) return;
+    for (auto& d : s_log_impl().log_formatter_data) d.set_stream(str);
+}
+
+void unit_test_log_t::set_stream(output_format log_format, std::ostream& str) {
+    if (s_log_impl().has_entry_in_progress()) return;
+    if (auto* d = s_log_impl().find(log_format)) d->set_stream(str);
+}
+
+std::ostream* unit_test_log_t::get_stream(output_format log_format) const {
+    auto* d = s_log_impl().find(log_format);
+    return d ? d->stream : nullptr;
+}
+
+void unit_test_log_t::set_threshold_level(log_level lev) {
+    if (s_log_impl().has_entry_in_progress() || lev == log_invalid) return;
+    for (auto& d : s_log_impl().log_formatter_data) d.formatter->set_log_level(lev);
+}
+
+void unit_test_log_t::set_threshold_level(output_format log_format, log_level lev) {
+    if (s_log_impl().has_entry_in_progress() || lev == log_invalid) return;
+    if (auto* d = s_log_impl().find(log_format)) d->formatter->set_log_level(lev);
+}
+
+void unit_test_log_t::set_format(output_format log_format) {
+    if (s_log_impl().has_entry_in_progress()) return;
+    for (auto& d : s_log_impl().log_formatter_data) d.enabled = d.format_id == log_format;
+}
+
+void unit_test_log_t::add_format(output_format log_format) {
+    if (s_log_impl().has_entry_in_progress()) return;
+    if (auto* d = s_log_impl().find(log_format)) d->enabled = true;
+}
+
+unit_test_log_formatter* unit_test_log_t::get_formatter(output_format log_format) {
+    auto* d = s_log_impl().find(log_format);
+    return d ? d->formatter.get() : nullptr;
+}
+
+void unit_test_log_t::add_formatter(unit_test_log_formatter* the_formatter) {
+    if (s_log_impl().has_entry_in_progress()) return;
+    auto& data = s_log_impl().log_formatter_data;
+    for (auto it = data.begin(); it != data.end(); ++it) {
+        if (it->format_id == format_custom) {
+            data.erase(it);
+            break;
+        }
+    }
+    if (the_formatter) data.emplace_back(the_formatter, format_custom, true);
+}
+
+void unit_test_log_t::set_formatter(unit_test_log_formatter* the_formatter) {
+    if (s_log_impl().has_entry_in_progress()) return;
+
+    log_level threshold = log_invalid;
+    std::ostream* stream = nullptr;
+    unit_test_log_data_helper_impl const* chosen = nullptr;
+    for (auto const& d : s_log_impl().log_formatter_data) {
+        if (!d.enabled) continue;
+        if (!chosen || d.format_id < chosen->format_id || d.format_id == format_custom) chosen = &d;
+    }
+    if (chosen) {
+        threshold = chosen->formatter->get_log_level();
+        stream = chosen->stream;
+    }
+
+    if (!the_formatter) return;
+
+    add_formatter(the_formatter);
+    set_format(format_custom);
+    set_threshold_level(format_custom, threshold);
+    // With nothing enabled there is no stream to inherit: the new logger keeps its default one.
+    if (stream) set_stream(format_custom, *stream);
+}
+
+// ---------------------------------------------------------------------------
+
+namespace ut_detail {
+
+entry_value_collector::~entry_value_collector() {
+    if (m_last) unit_test_log << log::end();
+}
+
+entry_value_collector entry_value_collector::operator<<(lazy_ostream const& v) {
+    unit_test_log << v;
+    return entry_value_collector(*this);
+}
+
+entry_value_collector entry_value_collector::operator<<(const_string v) {
+    unit_test_log << v;
+    return entry_value_collector(*this);
+}
+
+}  // namespace ut_detail
+
+}  // namespace unit_test
+}  // namespace vexil
