@@ -1,1 +1,517 @@
-// placeholder
+#include <vexil/test/unit_test_parameters.hpp>
+
+#include <vexil/test/framework.hpp>
+#include <vexil/test/results_reporter.hpp>
+#include <vexil/test/runtime/env.hpp>
+#include <vexil/test/runtime/finalize.hpp>
+#include <vexil/test/runtime/parameter.hpp>
+#include <vexil/test/runtime/parser.hpp>
+#include <vexil/test/unit_test_log_formatter.hpp>
+
+#include <cstdint>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vexil {
+namespace unit_test {
+namespace runtime_config {
+
+std::string const vxrt_auto_start_dbg = "auto_start_dbg";
+std::string const vxrt_break_exec_path = "break_exec_path";
+std::string const vxrt_build_info = "build_info";
+std::string const vxrt_catch_sys_errors = "catch_system_errors";
+std::string const vxrt_color_output = "color_output";
+std::string const vxrt_detect_fp_except = "detect_fp_exceptions";
+std::string const vxrt_detect_mem_leaks = "detect_memory_leaks";
+std::string const vxrt_list_content = "list_content";
+std::string const vxrt_list_labels = "list_labels";
+std::string const vxrt_log_format = "log_format";
+std::string const vxrt_log_level = "log_level";
+std::string const vxrt_log_sink = "log_sink";
+std::string const vxrt_combined_logger = "logger";
+std::string const vxrt_output_format = "output_format";
+std::string const vxrt_random_seed = "random";
+std::string const vxrt_report_format = "report_format";
+std::string const vxrt_report_level = "report_level";
+std::string const vxrt_report_mem_leaks = "report_memory_leaks_to";
+std::string const vxrt_report_sink = "report_sink";
+std::string const vxrt_result_code = "result_code";
+std::string const vxrt_run_filters = "run_test";
+std::string const vxrt_save_test_pattern = "save_pattern";
+std::string const vxrt_show_progress = "show_progress";
+std::string const vxrt_use_alt_stack = "use_alt_stack";
+std::string const vxrt_wait_for_debugger = "wait_for_debugger";
+std::string const vxrt_help = "help";
+std::string const vxrt_usage = "usage";
+std::string const vxrt_version = "version";
+
+namespace {
+
+using namespace vexil::runtime;
+
+parameters_store& s_parameters_store() {
+    static parameters_store store;
+    return store;
+}
+
+arguments_store& s_arguments_store() {
+    static arguments_store store;
+    return store;
+}
+
+using text_modifiers = modifiers<std::string>;
+using flag_modifiers = modifiers<bool>;
+
+// A flag with its long identity (optionally negatable) and optional short one.
+void add_flag(parameters_store& store, std::string const& name, char const* short_tag, bool negatable,
+              flag_modifiers m) {
+    option p(name, m);
+    p.add_cla_id("--", name, "=", negatable);
+    if (short_tag) p.add_cla_id("-", short_tag, " ");
+    store.add(p);
+}
+
+void add_format_parameter(parameters_store& store, std::string const& name, char const* short_tag,
+                          modifiers<output_format> m) {
+    enum_parameter<output_format> p(name, m);
+    p.add_cla_id("--", name, "=");
+    if (short_tag) p.add_cla_id("-", short_tag, " ");
+    store.add(p);
+}
+
+enum_value_list<output_format> report_formats() {
+    return {{"HRF", format_hrf}, {"CLF", format_hrf}, {"XML", format_xml}};
+}
+
+void register_parameters(parameters_store& store) {
+    add_flag(store, vxrt_auto_start_dbg, "d", false,
+             flag_modifiers()
+                 .description("Automatically attaches debugger in case of system level failure (signal).")
+                 .env_var("VEXIL_TEST_AUTO_START_DBG")
+                 .help("Specifies whether Vexil.Test should attempt to attach a debugger when fatal system error "
+                       "occurs. At the moment this feature is only available on a few selected platforms: Win32 "
+                       "and *nix. There is a default debugger configured for these platforms. You can manually "
+                       "configure different debugger. For more details on how to configure the debugger see the "
+                       "Vexil.Test debug API, specifically the function vexil::debug::set_debugger."));
+
+    {
+        parameter<std::string> p(
+            vxrt_break_exec_path,
+            text_modifiers()
+                .description("For the exception safety testing allows to break at specific execution path.")
+                .env_var("VEXIL_TEST_BREAK_EXEC_PATH"));
+        p.add_cla_id("--", vxrt_break_exec_path, "=");
+        store.add(p);
+    }
+
+    add_flag(store, vxrt_build_info, "i", false,
+             flag_modifiers()
+                 .description("Displays library build information.")
+                 .env_var("VEXIL_TEST_BUILD_INFO")
+                 .help("Displays library build information, including: platform, compiler, STL version and Vexil "
+                       "version."));
+
+    add_flag(store, vxrt_catch_sys_errors, "s", true,
+             flag_modifiers()
+                 .description("Allows to switch between catching and ignoring system errors (signals).")
+                 .env_var("VEXIL_TEST_CATCH_SYSTEM_ERRORS")
+                 .default_value(true)
+                 .help("If option " + vxrt_catch_sys_errors +
+                       " has value 'no' the frameworks does not attempt to catch asynchronous system failure "
+                       "events (signals on *NIX platforms or structured exceptions on Windows).  Default value is "
+                       "true."));
+
+    add_flag(store, vxrt_color_output, "x", true,
+             flag_modifiers()
+                 .description("Enables color output of the framework log and report messages.")
+                 .env_var("VEXIL_TEST_COLOR_OUTPUT")
+                 .default_value(true)
+                 .help("Produces color output for logs, reports and help. Defaults to true. "));
+
+    add_flag(store, vxrt_detect_fp_except, nullptr, true,
+             flag_modifiers()
+                 .description("Enables/disables floating point exceptions traps.")
+                 .env_var("VEXIL_TEST_DETECT_FP_EXCEPTIONS")
+                 .help("Enables/disables hardware traps for the floating point exceptions (if supported on your "
+                       "platfrom)."));
+
+    {
+        parameter<std::uint64_t> p(
+            vxrt_detect_mem_leaks,
+            modifiers<std::uint64_t>()
+                .description("Turns on/off memory leaks detection (optionally breaking on specified alloc order "
+                             "number).")
+                .env_var("VEXIL_TEST_DETECT_MEMORY_LEAK")
+                .default_value(1)
+                .optional_value(1)
+                .value_hint("<alloc order number>")
+                .help("Enables/disables memory leaks detection. This parameter has optional long integer value. "
+                      "The default value is 1, which enables the memory leak detection. The value 0 disables "
+                      "memory leak detection. Any value N greater than 1 is treated as leak allocation number and "
+                      "tells the framework to setup runtime breakpoint at Nth heap allocation. If value is omitted "
+                      "the default value is assumed."));
+        p.add_cla_id("--", vxrt_detect_mem_leaks, "=");
+        store.add(p);
+    }
+
+    add_format_parameter(
+        store, vxrt_list_content, nullptr,
+        modifiers<output_format>()
+            .description("Lists the content of test tree - names of all test suites and test cases.")
+            .env_var("VEXIL_TEST_LIST_CONTENT")
+            .default_value(format_invalid)
+            .optional_value(format_hrf)
+            .enum_values({{"HRF", format_hrf}, {"DOT", format_dot}})
+            .help("Lists the test suites and cases of the test module instead of executing the test cases. The "
+                  "format of the desired output can be passed to the command. Currently the framework supports "
+                  "two formats: human readable format (HRF) and dot graph format (DOT). If value is omitted HRF "
+                  "value is assumed."));
+
+    add_flag(store, vxrt_list_labels, nullptr, false,
+             flag_modifiers()
+                 .description("Lists all available labels.")
+                 .env_var("VEXIL_TEST_LIST_LABELS")
+                 .help("Option " + vxrt_list_labels +
+                       " instructs the framework to list all the the labels defined in the test module instead of "
+                       "executing the test cases."));
+
+    add_format_parameter(
+        store, vxrt_log_format, "f",
+        modifiers<output_format>()
+            .description("Specifies log format.")
+            .env_var("VEXIL_TEST_LOG_FORMAT")
+            .default_value(format_hrf)
+            .enum_values({{"HRF", format_hrf}, {"CLF", format_hrf}, {"XML", format_xml}, {"JUNIT", format_junit}})
+            .help("Set the frameowrk's log format to one of the formats supplied by the framework. The only "
+                  "acceptable values for this parameter are the names of the output formats supplied by the "
+                  "framework. By default the framework uses human readable format (HRF) for testing log. This "
+                  "format is similar to compiler error format. Alternatively you can specify XML or JUNIT as log "
+                  "format, which are easier to process by testing automation tools."));
+
+    {
+        enum_parameter<log_level> p(
+            vxrt_log_level,
+            modifiers<log_level>()
+                .description("Specifies the logging level of the test execution.")
+                .env_var("VEXIL_TEST_LOG_LEVEL")
+                .default_value(log_error)
+                .enum_values({{"all", log_success},
+                              {"success", log_success},
+                              {"test_suite", log_unit_scope},
+                              {"unit_scope", log_unit_scope},
+                              {"message", log_message},
+                              {"warning", log_warning},
+                              {"error", log_error},
+                              {"cpp_exception", log_cpp_exception},
+                              {"system_error", log_system_error},
+                              {"fatal_error", log_fatal_error},
+                              {"nothing", log_nothing}})
+                .help("Set the framework's log level. The log level defines the verbosity of the testing logs "
+                      "produced by a test module. The verbosity ranges from a complete log, when all assertions "
+                      "(both successful and failing) are reported, all notifications about test units start and "
+                      "finish are included, to an empty log when nothing is reported to a testing log stream."));
+        p.add_cla_id("--", vxrt_log_level, "=");
+        p.add_cla_id("-", "l", " ");
+        store.add(p);
+    }
+
+    {
+        parameter<std::string> p(
+            vxrt_log_sink,
+            text_modifiers()
+                .description("Specifies log sink: stdout (default), stderr or file name.")
+                .env_var("VEXIL_TEST_LOG_SINK")
+                .value_hint("<stderr|stdout|file name>")
+                .help("Sets the log sink - the location where Vexil.Test writes the logs of the test execution. It "
+                      "allows to easily redirect the test logs to file or standard streams. By default testing log "
+                      "is directed to standard output."));
+        p.add_cla_id("--", vxrt_log_sink, "=");
+        p.add_cla_id("-", "k", " ");
+        store.add(p);
+    }
+
+    add_format_parameter(
+        store, vxrt_output_format, "o",
+        modifiers<output_format>()
+            .description("Specifies output format (both log and report).")
+            .env_var("VEXIL_TEST_OUTPUT_FORMAT")
+            .enum_values(report_formats())
+            .help("Combines an effect of " + vxrt_report_format + " and " + vxrt_log_format +
+                  " parameters. If this parameter is specified, it overrides the value of other two parameters. "
+                  "This parameter does not have a default value. The only acceptable values are string names of "
+                  "output formats: HRF - human readable format and XML - XML formats for automation tools "
+                  "processing."));
+
+    {
+        parameter<std::string, args_repeatable> p(
+            vxrt_combined_logger,
+            text_modifiers()
+                .description("Specifies log level and sink for one or several log format")
+                .env_var("VEXIL_TEST_LOGGER")
+                .value_hint("log_format,log_level,log_sink[:log_format,log_level,log_sink]")
+                .help("Specify one or more logging definition, which include the logger type, level and sink. The "
+                      "log format, level and sink follow the same format as for the argument '--" +
+                      vxrt_log_format + "', '--" + vxrt_log_level + "' and '--" + vxrt_log_sink +
+                      "' respetively. This command can take several logging definition separated by a ':', or be "
+                      "repeated on the command line."));
+        p.add_cla_id("--", vxrt_combined_logger, "=");
+        store.add(p);
+    }
+
+    {
+        parameter<std::uint32_t> p(
+            vxrt_random_seed,
+            modifiers<std::uint32_t>()
+                .description("Allows to switch between sequential and random order of test units execution. "
+                             "Optionally allows to specify concrete seed for random number generator.")
+                .env_var("VEXIL_TEST_RANDOM")
+                .default_value(0)
+                .optional_value(1)
+                .value_hint("<seed>")
+                .help("Instructs the framework to execute the test cases in random order. This parameter accepts "
+                      "an optional unsigned integer argument. If parameter is specified without the argument value "
+                      "testing order is randomized based on current time. Alternatively you can specify any "
+                      "positive value greater than 1 and it will be used as random seed for the run. By default, "
+                      "the test cases are executed in an order defined by their declaration and the optional "
+                      "dependencies among the test units."));
+        p.add_cla_id("--", vxrt_random_seed, "=");
+        store.add(p);
+    }
+
+    add_format_parameter(
+        store, vxrt_report_format, "m",
+        modifiers<output_format>()
+            .description("Specifies the test report format.")
+            .env_var("VEXIL_TEST_REPORT_FORMAT")
+            .default_value(format_hrf)
+            .enum_values(report_formats())
+            .help("Set the framework's report format to one of the formats supplied by the framework. The only "
+                  "acceptable values for this parameter are the names of the output formats. By default the "
+                  "framework uses human readable format (HRF) for results reporting. Alternatively you can "
+                  "specify XML as report format. This format is easier to process by testing automation tools."));
+
+    {
+        enum_parameter<report_level> p(
+            vxrt_report_level,
+            modifiers<report_level>()
+                .description("Specifies test report level.")
+                .env_var("VEXIL_TEST_REPORT_LEVEL")
+                .default_value(report_confirm)
+                .enum_values({{"confirm", report_confirm},
+                              {"short", report_short},
+                              {"detailed", report_detailed},
+                              {"no", report_none}})
+                .help("Set the verbosity level of the result report generated by the testing framework. Use value "
+                      "'no' to disable the results report completely."));
+        p.add_cla_id("--", vxrt_report_level, "=");
+        p.add_cla_id("-", "r", " ");
+        store.add(p);
+    }
+
+    {
+        parameter<std::string> p(
+            vxrt_report_mem_leaks,
+            text_modifiers()
+                .description("File where to report memory leaks to.")
+                .env_var("VEXIL_TEST_REPORT_MEMORY_LEAKS_TO")
+                .default_value(std::string())
+                .value_hint("<file name>")
+                .help("Parameter " + vxrt_report_mem_leaks +
+                      " allows to specify a file where to report memory leaks to. The parameter does not have "
+                      "default value. If it is not specified, memory leaks (if any) are reported to the standard "
+                      "error stream."));
+        p.add_cla_id("--", vxrt_report_mem_leaks, "=");
+        store.add(p);
+    }
+
+    {
+        parameter<std::string> p(
+            vxrt_report_sink,
+            text_modifiers()
+                .description("Specifies report sink: stderr(default), stdout or file name.")
+                .env_var("VEXIL_TEST_REPORT_SINK")
+                .value_hint("<stderr|stdout|file name>")
+                .help("Sets the result report sink - the location where the framework writes the result report "
+                      "to. The sink may be a a file or a standard stream. The default is 'stderr': the standard "
+                      "error stream."));
+        p.add_cla_id("--", vxrt_report_sink, "=");
+        p.add_cla_id("-", "e", " ");
+        store.add(p);
+    }
+
+    add_flag(store, vxrt_result_code, "c", true,
+             flag_modifiers()
+                 .description("Disables test modules's result code generation.")
+                 .env_var("VEXIL_TEST_RESULT_CODE")
+                 .default_value(true)
+                 .help("The 'no' argument value for the parameter " + vxrt_result_code +
+                       " instructs the framework to always return zero result code. This can be used for test "
+                       "programs executed within IDE. By default this parameter has value 'yes'."));
+
+    {
+        parameter<std::string, args_repeatable> p(
+            vxrt_run_filters,
+            text_modifiers()
+                .description("Filters which tests to execute.")
+                .env_var("VEXIL_TEST_RUN_FILTERS")
+                .value_hint("<test unit filter>")
+                .help("Filters which test units to execute. The framework supports both 'selection filters', "
+                      "which allow to select which test units to enable from the set of available test units, and "
+                      "'disabler filters', which allow to disable some test units. Vexil.test also supports "
+                      "enabling/disabling test units at compile time. These settings identify the default set of "
+                      "test units to run. Parameter " +
+                      vxrt_run_filters +
+                      " is used to change this default. This parameter is repeatable, so you can specify more "
+                      "than one filter if necessary."));
+        p.add_cla_id("--", vxrt_run_filters, "=");
+        p.add_cla_id("-", "t", " ");
+        store.add(p);
+    }
+
+    add_flag(store, vxrt_save_test_pattern, nullptr, false,
+             flag_modifiers()
+                 .description("Allows to switch between saving or matching test pattern file.")
+                 .env_var("VEXIL_TEST_SAVE_PATTERN")
+                 .help("Parameter " + vxrt_save_test_pattern +
+                       " facilitates switching mode of operation for testing output streams.\n\nThis parameter "
+                       "serves no particular purpose within the framework itself. It can be used by test modules "
+                       "relying on output_test_stream to implement testing logic. Default mode is 'match' "
+                       "(false)."));
+
+    add_flag(store, vxrt_show_progress, "p", false,
+             flag_modifiers()
+                 .description("Turns on progress display.")
+                 .env_var("VEXIL_TEST_SHOW_PROGRESS")
+                 .help("Instructs the framework to display the progress of the tests. This feature is turned off "
+                       "by default."));
+
+    add_flag(store, vxrt_use_alt_stack, nullptr, true,
+             flag_modifiers()
+                 .description("Turns on/off usage of an alternative stack for signal handling.")
+                 .env_var("VEXIL_TEST_USE_ALT_STACK")
+                 .default_value(true)
+                 .help("Instructs the framework to use an alternative stack for operating system's signals "
+                       "handling (on platforms where this is supported). The feature is enabled by default, but "
+                       "can be disabled using this command line switch."));
+
+    add_flag(store, vxrt_wait_for_debugger, "w", false,
+             flag_modifiers()
+                 .description("Forces test module to wait for button to be pressed before starting test run.")
+                 .env_var("VEXIL_TEST_WAIT_FOR_DEBUGGER")
+                 .help("Instructs the framework to pause before starting test units execution, so that you can "
+                       "attach a debugger to the test module process. This feature is turned off by default."));
+
+    {
+        parameter<std::string> p(
+            vxrt_help,
+            text_modifiers()
+                .description("Help for framework parameters.")
+                .optional_value(std::string())
+                .value_hint("<parameter name>")
+                .help("Displays help on the framework's parameters. The parameter accepts an optional argument "
+                      "value. If present, an argument value is interpreted as a parameter name (name guessing works "
+                      "as well, so for example '--help=rand' displays help on the parameter 'random'). If the "
+                      "parameter name is unknown or ambiguous error is reported. If argument value is absent, a "
+                      "summary of all framework's parameter is displayed."));
+        p.add_cla_id("--", vxrt_help, "=");
+        store.add(p);
+    }
+
+    {
+        option p(vxrt_usage, flag_modifiers().description("Short message explaining usage of Vexil.Test parameters."));
+        p.add_cla_id("-", "?", " ");
+        store.add(p);
+    }
+
+    {
+        option p(vxrt_version, flag_modifiers().description("Prints Vexil.Test version and exits."));
+        p.add_cla_id("--", vxrt_version, " ");
+        store.add(p);
+    }
+}
+
+void print_candidates(std::vector<std::string> const& tags) {
+    for (std::string const& tag : tags) std::cerr << "   " << tag << "\n";
+}
+
+// Usage printed after an input error; the error being reported wins over any
+// failure to print it.
+void error_usage(runtime::cla::parser const* parser, const_string param_name) {
+    if (!parser) return;
+    try {
+        parser->usage(std::cerr, param_name, true);
+    } catch (runtime::param_error const&) {
+    }
+}
+
+}  // namespace
+
+void init(int& argc, char** argv) {
+    using namespace vexil::runtime;
+    parameters_store& parameters = s_parameters_store();
+    arguments_store& arguments = s_arguments_store();
+    std::unique_ptr<cla::parser> parser;
+
+    try {
+        if (parameters.is_empty()) register_parameters(parameters);
+        arguments.clear();
+
+        parser.reset(new cla::parser(parameters, "--", "no_"));
+        argc = parser->parse(argc, argv, arguments);
+
+        env::env_detail::fetch_absent(parameters, arguments, env::env_detail::sys_read_var);
+        finalize_arguments(parameters, arguments);
+
+        bool use_color = true;
+        if (arguments.has(vxrt_color_output)) use_color = arguments.get<bool>(vxrt_color_output);
+
+        if (arguments.get<bool>(vxrt_version)) {
+            parser->version(std::cerr);
+            throw framework::nothing_to_test(0);
+        }
+        if (arguments.get<bool>(vxrt_usage)) {
+            parser->usage(std::cerr, const_string(), use_color);
+            throw framework::nothing_to_test(0);
+        }
+        if (arguments.has(vxrt_help)) {
+            parser->help(std::cerr, parameters, arguments.get<std::string>(vxrt_help), use_color);
+            throw framework::nothing_to_test(0);
+        }
+
+        if (arguments.has(vxrt_output_format)) {
+            output_format const f = arguments.get<output_format>(vxrt_output_format);
+            arguments.set<output_format>(vxrt_report_format, f);
+            arguments.set<output_format>(vxrt_log_format, f);
+        }
+    } catch (init_error const& e) {
+        throw framework::setup_error(e.msg);
+    } catch (ambiguous_param const& e) {
+        std::cerr << e.msg << "\n Did you mean one of these?\n";
+        print_candidates(e.candidates);
+        throw framework::nothing_to_test(200);
+    } catch (unrecognized_param const& e) {
+        std::cerr << e.msg << "\n";
+        if (!e.suggestions.empty()) {
+            std::cerr << " Did you mean one of these?\n";
+            print_candidates(e.suggestions);
+        } else {
+            std::cerr << "\n";
+            error_usage(parser.get(), const_string());
+        }
+        throw framework::nothing_to_test(200);
+    } catch (input_error const& e) {
+        std::cerr << e.msg << "\n\n";
+        error_usage(parser.get(), e.param_name);
+        throw framework::nothing_to_test(200);
+    }
+}
+
+runtime::arguments_store& argument_store() { return s_arguments_store(); }
+
+bool save_pattern() { return s_arguments_store().get<bool>(vxrt_save_test_pattern); }
+
+}  // namespace runtime_config
+}  // namespace unit_test
+}  // namespace vexil
