@@ -163,7 +163,7 @@ std::uint64_t child_budget(std::uint64_t t, timer::timer const& tm) {
 std::vector<test_unit_id> children_in_order(test_suite const& ts) {
     std::vector<test_unit_id> order;
     order.reserve(ts.ranked_children.size());
-    bool const shuffled = runtime_config::get<std::uint32_t>(runtime_config::vxrt_random_seed) != 0;
+    bool const shuffled = impl::parameter_or<std::uint32_t>(runtime_config::vxrt_random_seed, 0) != 0;
     state::random_generator_helper const rand_gen;
 
     auto it = ts.ranked_children.begin();
@@ -285,7 +285,7 @@ void run(test_unit_id id, bool continue_test) {
     traverse_test_tree(id, tcc, false);
     if (tcc.count == 0) {
         bool const filtered =
-            !runtime_config::get<std::vector<std::string>>(runtime_config::vxrt_run_filters).empty();
+            !impl::parameter_or(runtime_config::vxrt_run_filters, std::vector<std::string>()).empty();
         throw setup_error(filtered ? "no test cases matching filter or all test cases were disabled"
                                    : "test tree is empty");
     }
@@ -320,7 +320,7 @@ void run(test_unit_id id, bool continue_test) {
 
         st.in_progress = true;
 
-        std::uint32_t seed = runtime_config::get<std::uint32_t>(runtime_config::vxrt_random_seed);
+        std::uint32_t seed = impl::parameter_or<std::uint32_t>(runtime_config::vxrt_random_seed, 0);
         if (seed != 0) {
             if (seed == 1)
                 seed = static_cast<std::uint32_t>(static_cast<unsigned long>(std::rand()) ^

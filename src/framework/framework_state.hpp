@@ -125,6 +125,14 @@ public:
 namespace impl {
 state& s_frk_state();
 
+// A parameter's value, or the given default when the store has none (the
+// parameters are always set after initialization; white-box callers may skip it).
+template <typename T>
+T parameter_or(std::string const& name, T const& default_value) {
+    runtime::arguments_store& store = runtime_config::argument_store();
+    return store.has(name) ? store.get<T>(name) : default_value;
+}
+
 // Sets the current unit and restores the previous one on every exit path.
 class current_unit_scope {
 public:

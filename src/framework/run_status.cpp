@@ -207,7 +207,8 @@ bool state::deduce_run_status(test_unit_id root) {
     std::vector<test_unit_id> to_disable;
     bool selector_seen = false;
 
-    auto const& filters = runtime_config::get<std::vector<std::string>>(runtime_config::vxrt_run_filters);
+    std::vector<std::string> const filters =
+        impl::parameter_or(runtime_config::vxrt_run_filters, std::vector<std::string>());
     for (std::string const& spec : filters) {
         if (spec.empty()) throw setup_error("Invalid filter specification");
 
