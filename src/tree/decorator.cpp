@@ -75,6 +75,10 @@ void depends_on::apply(test_unit& tu) {
         dep = &framework::get(child_id, unit_type_any);
     }
 
+    // test_unit::depends_on only guards the depending side; a path naming no unit
+    // would make the master suite a dependency, which nothing could ever satisfy.
+    if (dep == &framework::master_test_suite())
+        throw framework::setup_error("Can't add dependency to the master test suite");
     tu.depends_on(dep);
 }
 
