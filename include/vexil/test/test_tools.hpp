@@ -1,0 +1,674 @@
+#ifndef VEXIL_TEST_TEST_TOOLS_HPP
+#define VEXIL_TEST_TEST_TOOLS_HPP
+
+// Assertion back-end and the assertion macros of the test-module interface.
+//
+// Every macro expands to one call of a small inline forwarder; formatting,
+// logging and the observer notification are out of line in the library, and
+// values are printed lazily, only when some logger takes the entry.
+
+#include <vexil/test/assertion_result.hpp>
+#include <vexil/test/config.hpp>
+#include <vexil/test/execution_monitor.hpp>
+#include <vexil/test/support/const_string.hpp>
+#include <vexil/test/support/lazy_ostream.hpp>
+
+#include <cstdarg>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
+
+namespace vexil {
+namespace unit_test {
+class unit_test_log_t;
+}  // namespace unit_test
+
+namespace test_tools {
+namespace tt_detail {
+
+enum tool_level : std::uint32_t { tl_warn = 0, tl_check = 1, tl_critical = 2, tl_passed = 3 };
+
+enum check_type : std::uint32_t {
+    ct_pred = 0,
+    ct_msg = 1,
+    ct_equal = 2,
+    ct_ne = 3,
+    ct_lt = 4,
+    ct_le = 5,
+    ct_gt = 6,
+    ct_ge = 7,
+    ct_close = 8,
+    ct_close_fraction = 9,
+    ct_small = 10,
+    ct_bitwise_equal = 11,
+    ct_pred_with_args = 12,
+    ct_equal_coll = 13,
+    ct_built_assertion = 14
+};
+
+// ---------------------------------------------------------------------------
+// The calling contract: one call per assertion.
+
+VEXIL_TEST_API bool report_assertion(assertion_result const& ar, lazy_ostream const& assertion_descr,
+                                     const_string file_name, std::uint64_t line_num, tool_level tl, check_type ct,
+                                     std::uint64_t num_args, ...);
+
+// Writes the sentence of one assertion. Instantiated for the log dispatcher and
+// for std::ostringstream.
+template <typename OutStream>
+void format_report(OutStream& os, assertion_result const& pr, lazy_ostream const& assertion_descr, tool_level tl,
+                   check_type ct, std::uint64_t num_args, std::va_list args, char const* prefix, char const* suffix);
+
+extern template void format_report<std::ostringstream>(std::ostringstream&, assertion_result const&,
+                                                       lazy_ostream const&, tool_level, check_type, std::uint64_t,
+                                                       std::va_list, char const*, char const*);
+extern template void format_report<unit_test::unit_test_log_t>(unit_test::unit_test_log_t&, assertion_result const&,
+                                                               lazy_ostream const&, tool_level, check_type,
+                                                               std::uint64_t, std::va_list, char const*,
+                                                               char const*);
+
+// The text a failed check would log, for places without a log.
+VEXIL_TEST_API std::string prod_report_format(assertion_result const& ar, lazy_ostream const& assertion_descr,
+                                              check_type ct, std::uint64_t num_args, ...);
+
+VEXIL_TEST_API assertion_result format_assertion_result(const_string expr_val, const_string details);
+
+VEXIL_TEST_API assertion_result equal_impl(char const* left, char const* right);
+VEXIL_TEST_API assertion_result equal_impl(wchar_t const* left, wchar_t const* right);
+
+VEXIL_TEST_API bool is_defined_impl(const_string symbol_name, const_string symbol_value);
+
+VEXIL_TEST_API std::string pretty_print_log(std::string str);
+
+// Attaches a sticky context frame to every assertion made while it lives.
+class VEXIL_TEST_API context_frame {
+public:
+    explicit context_frame(lazy_ostream const& context_descr);
+    ~context_frame();
+    context_frame(context_frame const&) = delete;
+    context_frame& operator=(context_frame const&) = delete;
+    explicit operator bool() const { return true; }
+
+    int frame_id;
+};
+
+// ---------------------------------------------------------------------------
+// Value printers. Specialize print_log_value<T> to change how T is printed.
+
+template <typename T, typename = void>
+struct has_output_operator : std::false_type {};
+template <typename T>
+struct has_output_operator<T, std::void_t<decltype(std::declval<std::ostream&>() << std::declval<T const&>())>>
+    : std::true_type {};
+
+// The demangled name of a type, with the standard strings' names shortened.
+VEXIL_TEST_API std::string readable_type_name(std::type_info const& ti);
+VEXIL_TEST_API void print_unprintable(std::ostream& os, std::type_info const& ti);
+
+template <typename T>
+struct print_log_value {
+    void operator()(std::ostream& os, T const& t) const {
+        if constexpr (std::is_enum<T>::value && !has_output_operator<T>::value) {
+            os << +static_cast<typename std::underlying_type<T>::type>(t);
+        } else if constexpr (has_output_operator<T>::value) {
+            os << t;
+        } else {
+            print_unprintable(os, typeid(T));
+        }
+    }
+};
+
+#define VEXIL_TT_DECLARE_PRINTER(T)                                 \
+    template <>                                                     \
+    struct VEXIL_TEST_API print_log_value<T> {                      \
+        void operator()(std::ostream& os, T const& t) const;        \
+    }
+
+VEXIL_TT_DECLARE_PRINTER(bool);
+VEXIL_TT_DECLARE_PRINTER(char);
+VEXIL_TT_DECLARE_PRINTER(signed char);
+VEXIL_TT_DECLARE_PRINTER(unsigned char);
+VEXIL_TT_DECLARE_PRINTER(char const*);
+VEXIL_TT_DECLARE_PRINTER(char*);
+VEXIL_TT_DECLARE_PRINTER(wchar_t const*);
+VEXIL_TT_DECLARE_PRINTER(wchar_t*);
+VEXIL_TT_DECLARE_PRINTER(std::nullptr_t);
+VEXIL_TT_DECLARE_PRINTER(float);
+VEXIL_TT_DECLARE_PRINTER(double);
+VEXIL_TT_DECLARE_PRINTER(long double);
+
+#undef VEXIL_TT_DECLARE_PRINTER
+
+template <std::size_t N>
+struct print_log_value<char[N]> : print_log_value<char const*> {};
+template <std::size_t N>
+struct print_log_value<wchar_t[N]> : print_log_value<wchar_t const*> {};
+
+template <typename T>
+struct print_helper_t {
+    T const& value;
+};
+template <typename T>
+inline std::ostream& operator<<(std::ostream& os, print_helper_t<T> const& ph) {
+    print_log_value<T>()(os, ph.value);
+    return os;
+}
+template <typename T>
+inline print_helper_t<T> print_helper(T const& t) {
+    return print_helper_t<T>{t};
+}
+
+// A lazy value: prints the operand through its printer when the log asks.
+template <typename T>
+class lazy_value : public lazy_ostream {
+public:
+    explicit lazy_value(T const& v) noexcept : lazy_ostream(false), m_value(v) {}
+    std::ostream& operator()(std::ostream& os) const override {
+        print_log_value<T>()(os, m_value);
+        return os;
+    }
+
+private:
+    T const& m_value;
+};
+
+// ---------------------------------------------------------------------------
+// Comparisons
+
+template <typename T>
+struct is_cstring
+    : std::integral_constant<bool, std::is_same<typename std::decay<T>::type, char*>::value ||
+                                       std::is_same<typename std::decay<T>::type, char const*>::value> {};
+template <typename T>
+struct is_wcstring
+    : std::integral_constant<bool, std::is_same<typename std::decay<T>::type, wchar_t*>::value ||
+                                       std::is_same<typename std::decay<T>::type, wchar_t const*>::value> {};
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#if defined(__clang__)
+#pragma GCC diagnostic ignored "-Wsign-conversion"
+#endif
+#endif
+
+// C strings compare by content; everything else with its own operators.
+struct equal_op {
+    template <typename L, typename R>
+    static bool eval(L const& l, R const& r) {
+        if constexpr (is_cstring<L>::value && is_cstring<R>::value)
+            return equal_impl(static_cast<char const*>(l), static_cast<char const*>(r)).predicate_value;
+        else if constexpr (is_wcstring<L>::value && is_wcstring<R>::value)
+            return equal_impl(static_cast<wchar_t const*>(l), static_cast<wchar_t const*>(r)).predicate_value;
+        else
+            return static_cast<bool>(l == r);
+    }
+    static char const* rever() { return " != "; }
+};
+struct ne_op {
+    template <typename L, typename R>
+    static bool eval(L const& l, R const& r) {
+        if constexpr ((is_cstring<L>::value && is_cstring<R>::value) ||
+                      (is_wcstring<L>::value && is_wcstring<R>::value))
+            return !equal_op::eval(l, r);
+        else
+            return static_cast<bool>(l != r);
+    }
+    static char const* rever() { return " == "; }
+};
+struct lt_op {
+    template <typename L, typename R>
+    static bool eval(L const& l, R const& r) { return static_cast<bool>(l < r); }
+    static char const* rever() { return " >= "; }
+};
+struct le_op {
+    template <typename L, typename R>
+    static bool eval(L const& l, R const& r) { return static_cast<bool>(l <= r); }
+    static char const* rever() { return " > "; }
+};
+struct gt_op {
+    template <typename L, typename R>
+    static bool eval(L const& l, R const& r) { return static_cast<bool>(l > r); }
+    static char const* rever() { return " <= "; }
+};
+struct ge_op {
+    template <typename L, typename R>
+    static bool eval(L const& l, R const& r) { return static_cast<bool>(l >= r); }
+    static char const* rever() { return " < "; }
+};
+
+template <typename Op, typename L, typename R>
+inline bool check_binary(L const& l, R const& r, char const* lexpr, char const* rexpr, const_string file,
+                         std::uint64_t line, tool_level tl, check_type ct) {
+    bool const ok = Op::eval(l, r);
+    lazy_value<L> const lv(l);
+    lazy_value<R> const rv(r);
+    return report_assertion(assertion_result(ok), lazy_ostream::instance(), file, line, tl, ct, 2, lexpr,
+                            static_cast<lazy_ostream const*>(&lv), rexpr, static_cast<lazy_ostream const*>(&rv));
+}
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+inline assertion_result const& to_result(assertion_result const& r) { return r; }
+template <typename T>
+inline assertion_result to_result(T const& v) {
+    return assertion_result(!!v);
+}
+
+// Floating-point closeness (strong check: relative to both operands).
+VEXIL_TEST_API assertion_result close_impl(long double l, long double r, long double tolerance, bool percent);
+VEXIL_TEST_API assertion_result small_impl(long double v, long double tolerance);
+
+template <typename L, typename R, typename T>
+inline bool check_close(L const& l, R const& r, T const& tol, char const* lexpr, char const* rexpr, char const* texpr,
+                        const_string file, std::uint64_t line, tool_level tl, check_type ct) {
+    assertion_result const ar = close_impl(static_cast<long double>(l), static_cast<long double>(r),
+                                           static_cast<long double>(tol), ct == ct_close);
+    lazy_value<L> const lv(l);
+    lazy_value<R> const rv(r);
+    lazy_value<T> const tv(tol);
+    return report_assertion(ar, lazy_ostream::instance(), file, line, tl, ct, 3, lexpr,
+                            static_cast<lazy_ostream const*>(&lv), rexpr, static_cast<lazy_ostream const*>(&rv),
+                            texpr, static_cast<lazy_ostream const*>(&tv));
+}
+
+template <typename V, typename T>
+inline bool check_small(V const& v, T const& tol, char const* vexpr, char const* texpr, const_string file,
+                        std::uint64_t line, tool_level tl) {
+    assertion_result const ar = small_impl(static_cast<long double>(v), static_cast<long double>(tol));
+    lazy_value<V> const vv(v);
+    lazy_value<T> const tv(tol);
+    return report_assertion(ar, lazy_ostream::instance(), file, line, tl, ct_small, 2, vexpr,
+                            static_cast<lazy_ostream const*>(&vv), texpr, static_cast<lazy_ostream const*>(&tv));
+}
+
+// Bitwise equality of integral operands.
+VEXIL_TEST_API bool report_bitwise(unsigned long long l, std::size_t lbits, unsigned long long r, std::size_t rbits,
+                                   char const* lexpr, char const* rexpr, const_string file, std::uint64_t line,
+                                   tool_level tl);
+
+template <typename L, typename R>
+inline bool check_bitwise(L const& l, R const& r, char const* lexpr, char const* rexpr, const_string file,
+                          std::uint64_t line, tool_level tl) {
+    static_assert(std::is_integral<L>::value || std::is_enum<L>::value, "bitwise comparison needs integral operands");
+    static_assert(std::is_integral<R>::value || std::is_enum<R>::value, "bitwise comparison needs integral operands");
+    return report_bitwise(static_cast<unsigned long long>(l), sizeof(L) * 8, static_cast<unsigned long long>(r),
+                          sizeof(R) * 8, lexpr, rexpr, file, line, tl);
+}
+
+// Predicates with arguments.
+VEXIL_TEST_API bool report_pred_with_args(assertion_result const& ar, lazy_ostream const& descr, const_string file,
+                                          std::uint64_t line, tool_level tl, std::size_t n, char const* const* exprs,
+                                          lazy_ostream const* const* values);
+
+template <typename Pred>
+struct pred_caller {
+    Pred const& pred;
+    lazy_ostream const& descr;
+    char const* const* exprs;
+    const_string file;
+    std::uint64_t line;
+    tool_level tl;
+
+    template <typename... Args>
+    bool operator()(Args const&... args) const {
+        assertion_result const ar(pred(args...));
+        return report(ar, lazy_value<Args>(args)...);
+    }
+
+private:
+    template <typename... Values>
+    bool report(assertion_result const& ar, Values const&... values) const {
+        lazy_ostream const* const vals[sizeof...(Values) + 1] = {static_cast<lazy_ostream const*>(&values)...,
+                                                                 nullptr};
+        return report_pred_with_args(ar, descr, file, line, tl, sizeof...(Values), exprs, vals);
+    }
+};
+template <typename Pred>
+inline pred_caller<Pred> make_pred_caller(Pred const& p, lazy_ostream const& descr, char const* const* exprs,
+                                          const_string file, std::uint64_t line, tool_level tl) {
+    return pred_caller<Pred>{p, descr, exprs, file, line, tl};
+}
+
+// Collections compared element by element.
+VEXIL_TEST_API bool report_collections(assertion_result const& ar, char const* const* exprs, const_string file,
+                                       std::uint64_t line, tool_level tl);
+VEXIL_TEST_API void collection_mismatch(assertion_result& ar, std::size_t& count, std::size_t pos,
+                                        lazy_ostream const& left, lazy_ostream const& right);
+VEXIL_TEST_API void collection_end(assertion_result& ar, std::size_t count, bool size_differs, std::size_t lsize,
+                                   std::size_t rsize);
+
+template <typename It1, typename It2>
+inline bool check_collections(It1 b1, It1 e1, It2 b2, It2 e2, char const* const* exprs, const_string file,
+                              std::uint64_t line, tool_level tl) {
+    assertion_result ar(true);
+    std::size_t pos = 0, count = 0;
+    for (; b1 != e1 && b2 != e2; ++b1, ++b2, ++pos) {
+        if (!equal_op::eval(*b1, *b2)) {
+            auto const& lv = *b1;
+            auto const& rv = *b2;
+            collection_mismatch(ar, count, pos, lazy_value<typename std::decay<decltype(lv)>::type>(lv),
+                                lazy_value<typename std::decay<decltype(rv)>::type>(rv));
+        }
+    }
+    std::size_t lsize = pos, rsize = pos;
+    for (; b1 != e1; ++b1) ++lsize;
+    for (; b2 != e2; ++b2) ++rsize;
+    collection_end(ar, count, lsize != rsize, lsize, rsize);
+    return report_collections(ar, exprs, file, line, tl);
+}
+
+struct accept_any {
+    template <typename E>
+    bool operator()(E const&) const { return true; }
+};
+
+// Exceptions. Outcome: 0 nothing thrown, 1 the expected exception (predicate
+// satisfied), 2 another exception, 3 the expected one failing the predicate.
+enum throw_check_kind : std::uint32_t { tck_throw = 0, tck_no_throw = 1, tck_exception = 2 };
+VEXIL_TEST_API bool report_throw(throw_check_kind kind, int outcome, std::exception_ptr const& other,
+                                 char const* stmt, char const* exception_type, char const* pred,
+                                 const_string file, std::uint64_t line, tool_level tl);
+
+// Expression decomposition for VEXIL_TEST.
+VEXIL_TEST_API bool report_built(bool ok, lazy_ostream const& value, lazy_ostream const& descr, const_string file,
+                                 std::uint64_t line, tool_level tl);
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#endif
+
+template <typename L, typename R, typename Op>
+struct binary_expr {
+    L const& l;
+    R const& r;
+    bool evaluate() const { return Op::eval(l, r); }
+    void report(std::ostream& os) const { os << print_helper(l) << Op::rever() << print_helper(r); }
+};
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+template <typename T>
+struct value_expr {
+    T const& v;
+    bool evaluate() const { return !!v; }
+    void report(std::ostream& os) const {
+        if constexpr (!std::is_same<T, bool>::value) os << "(bool)" << print_helper(v) << " is false";
+    }
+
+    template <typename R>
+    binary_expr<T, R, equal_op> operator==(R const& r) const { return {v, r}; }
+    template <typename R>
+    binary_expr<T, R, ne_op> operator!=(R const& r) const { return {v, r}; }
+    template <typename R>
+    binary_expr<T, R, lt_op> operator<(R const& r) const { return {v, r}; }
+    template <typename R>
+    binary_expr<T, R, le_op> operator<=(R const& r) const { return {v, r}; }
+    template <typename R>
+    binary_expr<T, R, gt_op> operator>(R const& r) const { return {v, r}; }
+    template <typename R>
+    binary_expr<T, R, ge_op> operator>=(R const& r) const { return {v, r}; }
+    // Short-circuit operators would lose their short circuit here: parenthesize them.
+    template <typename R>
+    void operator&&(R const&) const = delete;
+    template <typename R>
+    void operator||(R const&) const = delete;
+};
+
+struct expr_start {
+    template <typename T>
+    value_expr<T> operator<=(T const& v) const { return {v}; }
+};
+
+template <typename E>
+class expression_value : public lazy_ostream {
+public:
+    explicit expression_value(E const& e) noexcept : lazy_ostream(false), m_e(e) {}
+    std::ostream& operator()(std::ostream& os) const override {
+        m_e.report(os);
+        return os;
+    }
+
+private:
+    E const& m_e;
+};
+
+template <typename E>
+inline bool report_expression(E const& e, lazy_ostream const& descr, const_string file, std::uint64_t line,
+                              tool_level tl) {
+    return report_built(e.evaluate(), expression_value<E>(e), descr, file, line, tl);
+}
+
+// Messages, checkpoints and context.
+VEXIL_TEST_API void log_message(const_string file, std::uint64_t line, lazy_ostream const& msg);
+VEXIL_TEST_API void set_checkpoint(const_string file, std::uint64_t line, lazy_ostream const& msg);
+VEXIL_TEST_API void add_info(lazy_ostream const& msg);
+
+}  // namespace tt_detail
+}  // namespace test_tools
+}  // namespace vexil
+
+// ---------------------------------------------------------------------------
+// Macros
+
+#define VEXIL_PP_CAT_(a, b) a##b
+#define VEXIL_PP_CAT(a, b) VEXIL_PP_CAT_(a, b)
+#define VEXIL_PP_STRINGIZE_(...) #__VA_ARGS__
+#define VEXIL_PP_STRINGIZE(...) VEXIL_PP_STRINGIZE_(__VA_ARGS__)
+#define VEXIL_PP_UNPAREN(...) __VA_ARGS__
+#define VEXIL_PP_NARG(...) VEXIL_PP_NARG_(__VA_ARGS__, 8, 7, 6, 5, 4, 3, 2, 1, 0)
+#define VEXIL_PP_NARG_(_1, _2, _3, _4, _5, _6, _7, _8, N, ...) N
+#define VEXIL_PP_STRS_1(a) #a
+#define VEXIL_PP_STRS_2(a, b) #a, #b
+#define VEXIL_PP_STRS_3(a, b, c) #a, #b, #c
+#define VEXIL_PP_STRS_4(a, b, c, d) #a, #b, #c, #d
+#define VEXIL_PP_STRS_5(a, b, c, d, e) #a, #b, #c, #d, #e
+#define VEXIL_PP_STRS_6(a, b, c, d, e, f) #a, #b, #c, #d, #e, #f
+#define VEXIL_PP_STRS_7(a, b, c, d, e, f, g) #a, #b, #c, #d, #e, #f, #g
+#define VEXIL_PP_STRS_8(a, b, c, d, e, f, g, h) #a, #b, #c, #d, #e, #f, #g, #h
+#define VEXIL_PP_STRS(...) VEXIL_PP_CAT(VEXIL_PP_STRS_, VEXIL_PP_NARG(__VA_ARGS__))(__VA_ARGS__)
+
+#define VEXIL_TT_NS ::vexil::test_tools::tt_detail
+#define VEXIL_TT_FILE ::vexil::const_string(__FILE__, sizeof(__FILE__) - 1)
+#define VEXIL_TT_LINE static_cast<std::uint64_t>(__LINE__)
+#define VEXIL_TT_TEXT(text) (::vexil::lazy_ostream::instance() << ::vexil::const_string(text, sizeof(text) - 1))
+#define VEXIL_TT_LAZY(M) (::vexil::lazy_ostream::instance() << M)
+
+#define VEXIL_TT_PRED(P, TL)                                                                                      \
+    do {                                                                                                          \
+        VEXIL_TT_NS::report_assertion(VEXIL_TT_NS::to_result(P), VEXIL_TT_TEXT(#P), VEXIL_TT_FILE, VEXIL_TT_LINE, \
+                                      VEXIL_TT_NS::TL, VEXIL_TT_NS::ct_pred, 0);                                  \
+    } while (false)
+
+#define VEXIL_TT_MSG(P, M, TL)                                                                                   \
+    do {                                                                                                         \
+        VEXIL_TT_NS::report_assertion(VEXIL_TT_NS::to_result(P), VEXIL_TT_LAZY(M), VEXIL_TT_FILE, VEXIL_TT_LINE, \
+                                      VEXIL_TT_NS::TL, VEXIL_TT_NS::ct_msg, 0);                                  \
+    } while (false)
+
+#define VEXIL_TT_BINARY(L, R, TL, CT, OP)                                                                 \
+    do {                                                                                                  \
+        VEXIL_TT_NS::check_binary<VEXIL_TT_NS::OP>((L), (R), #L, #R, VEXIL_TT_FILE, VEXIL_TT_LINE,       \
+                                                   VEXIL_TT_NS::TL, VEXIL_TT_NS::CT);                     \
+    } while (false)
+
+#define VEXIL_TT_CLOSE(L, R, T, TL, CT)                                                                   \
+    do {                                                                                                  \
+        VEXIL_TT_NS::check_close((L), (R), (T), #L, #R, #T, VEXIL_TT_FILE, VEXIL_TT_LINE, VEXIL_TT_NS::TL, \
+                                 VEXIL_TT_NS::CT);                                                        \
+    } while (false)
+
+#define VEXIL_TT_SMALL(V, T, TL)                                                                        \
+    do {                                                                                                \
+        VEXIL_TT_NS::check_small((V), (T), #V, #T, VEXIL_TT_FILE, VEXIL_TT_LINE, VEXIL_TT_NS::TL);      \
+    } while (false)
+
+#define VEXIL_TT_BITWISE(L, R, TL)                                                                      \
+    do {                                                                                                \
+        VEXIL_TT_NS::check_bitwise((L), (R), #L, #R, VEXIL_TT_FILE, VEXIL_TT_LINE, VEXIL_TT_NS::TL);    \
+    } while (false)
+
+#define VEXIL_TT_PREDICATE(P, ARGS, TL)                                                                  \
+    do {                                                                                                 \
+        char const* const vexil_tt_exprs[] = {VEXIL_PP_STRS ARGS};                                       \
+        VEXIL_TT_NS::make_pred_caller((P), VEXIL_TT_TEXT(#P), vexil_tt_exprs, VEXIL_TT_FILE, VEXIL_TT_LINE, \
+                                      VEXIL_TT_NS::TL)(VEXIL_PP_UNPAREN ARGS);                           \
+    } while (false)
+
+#define VEXIL_TT_COLLECTIONS(B1, E1, B2, E2, TL)                                                            \
+    do {                                                                                                    \
+        char const* const vexil_tt_exprs[] = {#B1, #E1, #B2, #E2};                                          \
+        VEXIL_TT_NS::check_collections((B1), (E1), (B2), (E2), vexil_tt_exprs, VEXIL_TT_FILE, VEXIL_TT_LINE, \
+                                       VEXIL_TT_NS::TL);                                                    \
+    } while (false)
+
+#define VEXIL_TT_THROW_IMPL(S, E, PRED, PRED_TEXT, KIND, TL)                                                  \
+    do {                                                                                                      \
+        int vexil_tt_outcome = 0;                                                                             \
+        ::std::exception_ptr vexil_tt_other;                                                                  \
+        try {                                                                                                 \
+            S;                                                                                                \
+        } catch (E const& vexil_tt_ex) {                                                                      \
+            vexil_tt_outcome = (PRED)(vexil_tt_ex) ? 1 : 3;                                                   \
+        } catch (::vexil::execution_aborted const&) {                                                         \
+            throw;                                                                                            \
+        } catch (...) {                                                                                       \
+            vexil_tt_outcome = 2;                                                                             \
+            vexil_tt_other = ::std::current_exception();                                                      \
+        }                                                                                                     \
+        VEXIL_TT_NS::report_throw(VEXIL_TT_NS::KIND, vexil_tt_outcome, vexil_tt_other, #S, #E, PRED_TEXT,     \
+                                  VEXIL_TT_FILE, VEXIL_TT_LINE, VEXIL_TT_NS::TL);                             \
+    } while (false)
+
+
+#define VEXIL_TT_NO_THROW(S, TL)                                                                            \
+    do {                                                                                                    \
+        int vexil_tt_outcome = 1;                                                                           \
+        ::std::exception_ptr vexil_tt_other;                                                                \
+        try {                                                                                               \
+            S;                                                                                              \
+        } catch (::vexil::execution_aborted const&) {                                                       \
+            throw;                                                                                          \
+        } catch (...) {                                                                                     \
+            vexil_tt_outcome = 2;                                                                           \
+            vexil_tt_other = ::std::current_exception();                                                    \
+        }                                                                                                   \
+        VEXIL_TT_NS::report_throw(VEXIL_TT_NS::tck_no_throw, vexil_tt_outcome, vexil_tt_other, #S, "", "", \
+                                  VEXIL_TT_FILE, VEXIL_TT_LINE, VEXIL_TT_NS::TL);                           \
+    } while (false)
+
+#define VEXIL_TT_EXPR(E, TL)                                                                              \
+    do {                                                                                                  \
+        VEXIL_TT_NS::report_expression(VEXIL_TT_NS::expr_start() <= E, VEXIL_TT_TEXT(#E), VEXIL_TT_FILE, \
+                                       VEXIL_TT_LINE, VEXIL_TT_NS::TL);                                   \
+    } while (false)
+
+// Predicates
+#define VEXIL_WARN(P) VEXIL_TT_PRED(P, tl_warn)
+#define VEXIL_CHECK(P) VEXIL_TT_PRED(P, tl_check)
+#define VEXIL_REQUIRE(P) VEXIL_TT_PRED(P, tl_critical)
+
+#define VEXIL_WARN_MESSAGE(P, M) VEXIL_TT_MSG(P, M, tl_warn)
+#define VEXIL_CHECK_MESSAGE(P, M) VEXIL_TT_MSG(P, M, tl_check)
+#define VEXIL_REQUIRE_MESSAGE(P, M) VEXIL_TT_MSG(P, M, tl_critical)
+
+#define VEXIL_ERROR(M) VEXIL_TT_MSG(false, M, tl_check)
+#define VEXIL_FAIL(M) VEXIL_TT_MSG(false, M, tl_critical)
+
+// Comparisons
+#define VEXIL_WARN_EQUAL(L, R) VEXIL_TT_BINARY(L, R, tl_warn, ct_equal, equal_op)
+#define VEXIL_CHECK_EQUAL(L, R) VEXIL_TT_BINARY(L, R, tl_check, ct_equal, equal_op)
+#define VEXIL_REQUIRE_EQUAL(L, R) VEXIL_TT_BINARY(L, R, tl_critical, ct_equal, equal_op)
+#define VEXIL_WARN_NE(L, R) VEXIL_TT_BINARY(L, R, tl_warn, ct_ne, ne_op)
+#define VEXIL_CHECK_NE(L, R) VEXIL_TT_BINARY(L, R, tl_check, ct_ne, ne_op)
+#define VEXIL_REQUIRE_NE(L, R) VEXIL_TT_BINARY(L, R, tl_critical, ct_ne, ne_op)
+#define VEXIL_WARN_LT(L, R) VEXIL_TT_BINARY(L, R, tl_warn, ct_lt, lt_op)
+#define VEXIL_CHECK_LT(L, R) VEXIL_TT_BINARY(L, R, tl_check, ct_lt, lt_op)
+#define VEXIL_REQUIRE_LT(L, R) VEXIL_TT_BINARY(L, R, tl_critical, ct_lt, lt_op)
+#define VEXIL_WARN_LE(L, R) VEXIL_TT_BINARY(L, R, tl_warn, ct_le, le_op)
+#define VEXIL_CHECK_LE(L, R) VEXIL_TT_BINARY(L, R, tl_check, ct_le, le_op)
+#define VEXIL_REQUIRE_LE(L, R) VEXIL_TT_BINARY(L, R, tl_critical, ct_le, le_op)
+#define VEXIL_WARN_GT(L, R) VEXIL_TT_BINARY(L, R, tl_warn, ct_gt, gt_op)
+#define VEXIL_CHECK_GT(L, R) VEXIL_TT_BINARY(L, R, tl_check, ct_gt, gt_op)
+#define VEXIL_REQUIRE_GT(L, R) VEXIL_TT_BINARY(L, R, tl_critical, ct_gt, gt_op)
+#define VEXIL_WARN_GE(L, R) VEXIL_TT_BINARY(L, R, tl_warn, ct_ge, ge_op)
+#define VEXIL_CHECK_GE(L, R) VEXIL_TT_BINARY(L, R, tl_check, ct_ge, ge_op)
+#define VEXIL_REQUIRE_GE(L, R) VEXIL_TT_BINARY(L, R, tl_critical, ct_ge, ge_op)
+
+// Floating point
+#define VEXIL_WARN_CLOSE(L, R, T) VEXIL_TT_CLOSE(L, R, T, tl_warn, ct_close)
+#define VEXIL_CHECK_CLOSE(L, R, T) VEXIL_TT_CLOSE(L, R, T, tl_check, ct_close)
+#define VEXIL_REQUIRE_CLOSE(L, R, T) VEXIL_TT_CLOSE(L, R, T, tl_critical, ct_close)
+#define VEXIL_WARN_CLOSE_FRACTION(L, R, T) VEXIL_TT_CLOSE(L, R, T, tl_warn, ct_close_fraction)
+#define VEXIL_CHECK_CLOSE_FRACTION(L, R, T) VEXIL_TT_CLOSE(L, R, T, tl_check, ct_close_fraction)
+#define VEXIL_REQUIRE_CLOSE_FRACTION(L, R, T) VEXIL_TT_CLOSE(L, R, T, tl_critical, ct_close_fraction)
+#define VEXIL_WARN_SMALL(V, T) VEXIL_TT_SMALL(V, T, tl_warn)
+#define VEXIL_CHECK_SMALL(V, T) VEXIL_TT_SMALL(V, T, tl_check)
+#define VEXIL_REQUIRE_SMALL(V, T) VEXIL_TT_SMALL(V, T, tl_critical)
+
+// Predicates with arguments: VEXIL_CHECK_PREDICATE(is_even, (x)).
+#define VEXIL_WARN_PREDICATE(P, ARGS) VEXIL_TT_PREDICATE(P, ARGS, tl_warn)
+#define VEXIL_CHECK_PREDICATE(P, ARGS) VEXIL_TT_PREDICATE(P, ARGS, tl_check)
+#define VEXIL_REQUIRE_PREDICATE(P, ARGS) VEXIL_TT_PREDICATE(P, ARGS, tl_critical)
+
+#define VEXIL_WARN_BITWISE_EQUAL(L, R) VEXIL_TT_BITWISE(L, R, tl_warn)
+#define VEXIL_CHECK_BITWISE_EQUAL(L, R) VEXIL_TT_BITWISE(L, R, tl_check)
+#define VEXIL_REQUIRE_BITWISE_EQUAL(L, R) VEXIL_TT_BITWISE(L, R, tl_critical)
+
+#define VEXIL_WARN_EQUAL_COLLECTIONS(B1, E1, B2, E2) VEXIL_TT_COLLECTIONS(B1, E1, B2, E2, tl_warn)
+#define VEXIL_CHECK_EQUAL_COLLECTIONS(B1, E1, B2, E2) VEXIL_TT_COLLECTIONS(B1, E1, B2, E2, tl_check)
+#define VEXIL_REQUIRE_EQUAL_COLLECTIONS(B1, E1, B2, E2) VEXIL_TT_COLLECTIONS(B1, E1, B2, E2, tl_critical)
+
+// Exceptions
+#define VEXIL_WARN_THROW(S, E) VEXIL_TT_THROW_IMPL(S, E, VEXIL_TT_NS::accept_any(), "", tck_throw, tl_warn)
+#define VEXIL_CHECK_THROW(S, E) VEXIL_TT_THROW_IMPL(S, E, VEXIL_TT_NS::accept_any(), "", tck_throw, tl_check)
+#define VEXIL_REQUIRE_THROW(S, E) VEXIL_TT_THROW_IMPL(S, E, VEXIL_TT_NS::accept_any(), "", tck_throw, tl_critical)
+#define VEXIL_WARN_EXCEPTION(S, E, P) VEXIL_TT_THROW_IMPL(S, E, P, #P, tck_exception, tl_warn)
+#define VEXIL_CHECK_EXCEPTION(S, E, P) VEXIL_TT_THROW_IMPL(S, E, P, #P, tck_exception, tl_check)
+#define VEXIL_REQUIRE_EXCEPTION(S, E, P) VEXIL_TT_THROW_IMPL(S, E, P, #P, tck_exception, tl_critical)
+#define VEXIL_WARN_NO_THROW(S) VEXIL_TT_NO_THROW(S, tl_warn)
+#define VEXIL_CHECK_NO_THROW(S) VEXIL_TT_NO_THROW(S, tl_check)
+#define VEXIL_REQUIRE_NO_THROW(S) VEXIL_TT_NO_THROW(S, tl_critical)
+
+// Decomposed expressions: VEXIL_TEST(a == b) prints both operands on failure.
+#define VEXIL_TEST_WARN(E) VEXIL_TT_EXPR(E, tl_warn)
+#define VEXIL_TEST(E) VEXIL_TT_EXPR(E, tl_check)
+#define VEXIL_TEST_CHECK(E) VEXIL_TT_EXPR(E, tl_check)
+#define VEXIL_TEST_REQUIRE(E) VEXIL_TT_EXPR(E, tl_critical)
+
+// Messages, checkpoints, context
+#define VEXIL_TEST_MESSAGE(M)                                                           \
+    do {                                                                                \
+        VEXIL_TT_NS::log_message(VEXIL_TT_FILE, VEXIL_TT_LINE, VEXIL_TT_LAZY(M));        \
+    } while (false)
+#define VEXIL_TEST_CHECKPOINT(M)                                                        \
+    do {                                                                                \
+        VEXIL_TT_NS::set_checkpoint(VEXIL_TT_FILE, VEXIL_TT_LINE, VEXIL_TT_LAZY(M));     \
+    } while (false)
+#define VEXIL_TEST_PASSPOINT()                                                                       \
+    do {                                                                                             \
+        VEXIL_TT_NS::set_checkpoint(VEXIL_TT_FILE, VEXIL_TT_LINE, ::vexil::lazy_ostream::instance()); \
+    } while (false)
+#define VEXIL_TEST_CONTEXT(M)                                                                    \
+    if (VEXIL_TT_NS::context_frame const& VEXIL_PP_CAT(vexil_tt_context_frame_, __LINE__) =      \
+            VEXIL_TT_NS::context_frame(VEXIL_TT_LAZY(M)))
+#define VEXIL_TEST_INFO(M)                          \
+    do {                                            \
+        VEXIL_TT_NS::add_info(VEXIL_TT_LAZY(M));    \
+    } while (false)
+
+// True when SYMBOL is a defined preprocessor symbol.
+#define VEXIL_IS_DEFINED(SYMBOL) VEXIL_TT_NS::is_defined_impl(#SYMBOL, VEXIL_PP_STRINGIZE(= SYMBOL))
+
+#endif
