@@ -26,3 +26,5 @@ golden(entry_decorators_no_result_code entry_decorators ARGS --color_output=no -
 golden(entry_decorators_unit_scope entry_decorators ARGS --color_output=no --log_level=unit_scope)
 golden(entry_decorators_label entry_decorators ARGS --color_output=no --run_test=@fast)
 golden(entry_decorators_dependency entry_decorators ARGS --color_output=no --run_test=first --log_level=message)
+golden(entry_fail entry_outcomes ARGS --color_output=no --run_test=fail)
+golden(entry_aborted entry_outcomes ARGS --color_output=no --run_test=aborted)

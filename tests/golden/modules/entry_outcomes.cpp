@@ -1,5 +1,6 @@
 // One test case per way a test can end: passing, throwing, crashing, dividing by zero,
 // running out of time, aborting in a fixture. Select one with --run_test.
+#include <vexil/test/test_tools.hpp>
 #include <vexil/test/unit_test.hpp>
 
 #include <chrono>
@@ -18,6 +19,15 @@ char const* const file = "entry_outcomes.cpp";
 collector_t& no_decorators = collector_t::instance();
 
 void pass_body() { ut::framework::assertion_result(ut::assertion_passed); }
+
+void fail_body() {
+    namespace tt = vexil::test_tools::tt_detail;
+    tt::report_assertion(vexil::test_tools::assertion_result(false), vexil::lazy_ostream::instance() << "1 == 2", file,
+                         50, tt::tl_check, tt::ct_pred, 0);
+}
+
+// Aborted without any failed assertion: a failure no assertion explains.
+void aborted_body() { ut::framework::test_unit_aborted(ut::framework::current_test_unit()); }
 
 void throw_body() { throw std::runtime_error("boom"); }
 
@@ -51,6 +61,8 @@ struct aborting_fixture : ut::test_unit_fixture {
 };
 
 auto_test_unit_registrar r_pass(new ut::test_case("pass", file, 20, &pass_body), no_decorators);
+auto_test_unit_registrar r_fail(new ut::test_case("fail", file, 22, &fail_body), no_decorators);
+auto_test_unit_registrar r_aborted(new ut::test_case("aborted", file, 23, &aborted_body), no_decorators);
 auto_test_unit_registrar r_throw(new ut::test_case("throw", file, 21, &throw_body), no_decorators);
 
 auto_test_unit_registrar r_crash("crash", file, 30, no_decorators);
