@@ -1,0 +1,12 @@
+# Results reports and the progress bar of real runs.
+golden(res_confirm_color res_tree ARGS --log_sink=log.txt)
+golden(res_confirm res_tree ARGS --log_sink=log.txt --color_output=no)
+golden(res_short res_tree ARGS --log_sink=log.txt --color_output=no --report_level=short)
+golden(res_detailed res_tree ARGS --log_sink=log.txt --color_output=no --report_level=detailed)
+golden(res_xml_detailed res_tree ARGS --log_sink=log.txt --report_format=XML --report_level=detailed)
+golden(res_xml_confirm_file res_tree ARGS --log_sink=log.txt --report_format=XML --report_sink=report.xml FILES report.xml)
+golden(res_none res_tree ARGS --log_sink=log.txt --report_level=no)
+golden(res_progress res_tree ARGS --log_sink=log.txt --color_output=no --show_progress --report_level=no)
+golden(res_passing_progress res_tree ARGS --log_sink=log.txt --color_output=no --show_progress --run_test=pass_case)
+golden(res_abort_progress res_abort ARGS --log_sink=log.txt --color_output=no --show_progress --report_level=short)
+golden(res_suite_timeout res_timeout ARGS --log_sink=log.txt --color_output=no --report_level=detailed)
