@@ -28,3 +28,5 @@ golden(entry_decorators_label entry_decorators ARGS --color_output=no --run_test
 golden(entry_decorators_dependency entry_decorators ARGS --color_output=no --run_test=first --log_level=message)
 golden(entry_fail entry_outcomes ARGS --color_output=no --run_test=fail)
 golden(entry_aborted entry_outcomes ARGS --color_output=no --run_test=aborted)
+golden(entry_setup_internal entry_setup ARGS -- internal)
+golden(entry_setup_logic entry_setup ARGS -- logic)

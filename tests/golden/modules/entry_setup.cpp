@@ -4,6 +4,8 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
+#include <utility>
 
 namespace ut = vexil::unit_test;
 using ut::decorator::collector_t;
@@ -17,9 +19,19 @@ void add_case(char const* name, collector_t& decorators) {
     auto_test_unit_registrar reg(new ut::test_case(name, &empty_body), decorators);
 }
 
+// Throws while the set-up is being finalized, when deferred generators are expanded.
+template <typename Exception>
 struct throwing_generator : ut::test_unit_generator {
-    ut::test_unit* next() const override { throw 42; }
+    explicit throwing_generator(Exception e) : error(std::move(e)) {}
+    ut::test_unit* next() const override { throw error; }
+    Exception error;
 };
+
+template <typename Exception>
+void add_throwing_generator(Exception e) {
+    auto_test_unit_registrar gen(std::make_shared<throwing_generator<Exception>>(std::move(e)),
+                                 collector_t::instance());
+}
 
 bool init() {
     ut::master_test_suite_t& master = ut::framework::master_test_suite();
@@ -46,7 +58,13 @@ bool init() {
         add_case("a", none);
     } else if (std::strcmp(scenario, "unknown") == 0) {
         add_case("a", none);
-        auto_test_unit_registrar gen(std::make_shared<throwing_generator>(), none);
+        add_throwing_generator(42);
+    } else if (std::strcmp(scenario, "internal") == 0) {
+        add_case("a", none);
+        add_throwing_generator(ut::framework::internal_error("generator out of order"));
+    } else if (std::strcmp(scenario, "logic") == 0) {
+        add_case("a", none);
+        add_throwing_generator(std::invalid_argument("no such parameter set"));
     } else {
         std::cout << "unknown scenario " << scenario << std::endl;
     }
