@@ -198,6 +198,21 @@ TEST_F(ExecutionTest, ARunAnnouncesStartAndFinishAroundTheTree) {
     EXPECT_FALSE(report.str().empty());  // the report was made
 }
 
+TEST_F(ExecutionTest, FinishEventsGoInDescendingPriority) {
+    fw::deregister_observer(rec);
+    recorder low(journal, 1, "1"), high(journal, 2, "2");
+    fw::register_observer(high);
+    fw::register_observer(low);
+    tcase(master(), "a");
+    prepare();
+    fw::run();
+    EXPECT_EQ(journal, (std::vector<std::string>{"1: test_start 1", "2: test_start 1", "1: start Master Test Suite",
+                                                 "2: start Master Test Suite", "1: start a", "2: start a",
+                                                 "body a", "2: finish a", "1: finish a",
+                                                 "2: finish Master Test Suite", "1: finish Master Test Suite",
+                                                 "2: test_finish", "1: test_finish"}));
+}
+
 TEST_F(ExecutionTest, RunIsInProgressOnlyWhileTheTreeExecutes) {
     std::vector<bool> seen;
     struct progress_probe : ut::test_observer {
