@@ -1,5 +1,5 @@
 // A tree with descriptions, labels, a time limit, expected failures, a dependency and
-// a disabled case, declared with the static registrars; used for the listings.
+// disabled units, declared with the static registrars; used for the listings.
 #include <vexil/test/unit_test.hpp>
 
 namespace ut = vexil::unit_test;
@@ -27,6 +27,12 @@ collector_t& d_c3 = *ut::expected_failures(2) * ut::depends_on("s/c1") * ut::lab
 auto_test_unit_registrar r_c3(new ut::test_case("c3", "entry_listing.cpp", 22, &empty_body), d_c3);
 
 auto_test_unit_registrar r_t_end(0);
+
+// Nothing inside is enabled, so the set-up marks the suite disabled as well.
+auto_test_unit_registrar r_u("u", "entry_listing.cpp", 30, collector_t::instance());
+collector_t& d_c4 = *ut::disabled();
+auto_test_unit_registrar r_c4(new ut::test_case("c4", "entry_listing.cpp", 31, &empty_body), d_c4);
+auto_test_unit_registrar r_u_end(0);
 
 bool init() { return true; }
 
