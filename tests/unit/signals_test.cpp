@@ -328,6 +328,18 @@ TEST_F(SignalScope, HandlersInstalledFollowTheSettings) {
     }
 }
 
+TEST_F(SignalScope, AlternateStackIsTheMonitorsOwnBufferReusedByEveryCall) {
+    execution_monitor m;
+    stack_t first{}, second{};
+    ASSERT_FALSE(run_guarded(m, [&first] { return real_sigaltstack(nullptr, &first); }).has_value());
+    ASSERT_FALSE(run_guarded(m, [&second] { return real_sigaltstack(nullptr, &second); }).has_value());
+    EXPECT_FALSE(first.ss_flags & SS_DISABLE);
+    EXPECT_EQ(first.ss_size, 131072u);
+    EXPECT_NE(first.ss_sp, nullptr);
+    EXPECT_EQ(second.ss_sp, first.ss_sp);
+    EXPECT_EQ(second.ss_size, first.ss_size);
+}
+
 TEST_F(SignalScope, FaultWithDebuggerAttachFallsBackToTheReport) {
     execution_monitor m;
     m.p_auto_start_dbg = true;
