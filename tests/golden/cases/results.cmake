@@ -11,3 +11,4 @@ golden(res_passing_progress res_tree ARGS --log_sink=log.txt --color_output=no -
 golden(res_abort_progress res_abort ARGS --log_sink=log.txt --color_output=no --show_progress --report_level=short)
 golden(res_suite_timeout res_timeout ARGS --log_sink=log.txt --color_output=no --report_level=detailed)
 golden(res_notes res_notes ARGS --log_level=message --color_output=no)
+golden(res_progress_color res_notes ARGS --log_sink=log.txt --show_progress)
