@@ -33,6 +33,10 @@ void add_throwing_generator(Exception e) {
                                  collector_t::instance());
 }
 
+struct failing_configuration : ut::global_configuration {
+    void test_start(ut::counter_t) override { throw std::runtime_error("configuration failed"); }
+};
+
 bool init() {
     ut::master_test_suite_t& master = ut::framework::master_test_suite();
     char const* scenario = master.argc > 1 ? master.argv[1] : "";
@@ -65,6 +69,9 @@ bool init() {
     } else if (std::strcmp(scenario, "logic") == 0) {
         add_case("a", none);
         add_throwing_generator(std::invalid_argument("no such parameter set"));
+    } else if (std::strcmp(scenario, "observer_throws") == 0) {
+        static failing_configuration configuration;
+        add_case("a", none);
     } else {
         std::cout << "unknown scenario " << scenario << std::endl;
     }
