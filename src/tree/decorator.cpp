@@ -76,7 +76,7 @@ void depends_on::apply(test_unit& tu) {
     }
 
     // test_unit::depends_on only guards the depending side; a path naming no unit
-    // would make the master suite a dependency, which nothing could ever satisfy.
+    // would otherwise make the unit depend on the run that contains it.
     if (dep == &framework::master_test_suite())
         throw framework::setup_error("Can't add dependency to the master test suite");
     tu.depends_on(dep);
