@@ -501,3 +501,26 @@ TEST(RuntimeConfigErrors, RandomArgumentVectors) {
         }
     }
 }
+
+TEST(RuntimeConfigErrors, DegenerateArgumentVectors) {
+    clear_framework_environment();
+    std::ostringstream captured;
+    std::streambuf* old = std::cerr.rdbuf(captured.rdbuf());
+    char* none[] = {nullptr, nullptr};
+    int argc = 0;
+    EXPECT_NO_THROW(rc::init(argc, none));
+    EXPECT_EQ(argc, 0);
+    argc = 1;
+    EXPECT_NO_THROW(rc::init(argc, none));
+    EXPECT_EQ(argc, 1);
+    // A null entry inside the vector is an empty foreign token.
+    char prog[] = "prog";
+    char flag[] = "--show_progress";
+    char* holed[] = {prog, nullptr, flag, nullptr};
+    argc = 3;
+    EXPECT_NO_THROW(rc::init(argc, holed));
+    EXPECT_EQ(argc, 2);
+    EXPECT_TRUE(arg<bool>(rc::vxrt_show_progress));
+    std::cerr.rdbuf(old);
+    EXPECT_NE(captured.str().find("token \"\" does not correspond"), std::string::npos);
+}
