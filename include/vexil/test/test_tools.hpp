@@ -568,10 +568,13 @@ VEXIL_TEST_API void add_info(lazy_ostream const& msg);
                                   VEXIL_TT_FILE, VEXIL_TT_LINE, VEXIL_TT_NS::TL);                           \
     } while (false)
 
+// `start <= a == b` is meant to group as written; silence the hint about it.
 #define VEXIL_TT_EXPR(E, TL)                                                                              \
     do {                                                                                                  \
+        _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wparentheses\"")             \
         VEXIL_TT_NS::report_expression(VEXIL_TT_NS::expr_start() <= E, VEXIL_TT_TEXT(#E), VEXIL_TT_FILE, \
                                        VEXIL_TT_LINE, VEXIL_TT_NS::TL);                                   \
+        _Pragma("GCC diagnostic pop")                                                                     \
     } while (false)
 
 // Predicates
@@ -631,9 +634,9 @@ VEXIL_TEST_API void add_info(lazy_ostream const& msg);
 #define VEXIL_REQUIRE_EQUAL_COLLECTIONS(B1, E1, B2, E2) VEXIL_TT_COLLECTIONS(B1, E1, B2, E2, tl_critical)
 
 // Exceptions
-#define VEXIL_WARN_THROW(S, E) VEXIL_TT_THROW_IMPL(S, E, VEXIL_TT_NS::accept_any(), "", tck_throw, tl_warn)
-#define VEXIL_CHECK_THROW(S, E) VEXIL_TT_THROW_IMPL(S, E, VEXIL_TT_NS::accept_any(), "", tck_throw, tl_check)
-#define VEXIL_REQUIRE_THROW(S, E) VEXIL_TT_THROW_IMPL(S, E, VEXIL_TT_NS::accept_any(), "", tck_throw, tl_critical)
+#define VEXIL_WARN_THROW(S, E) VEXIL_TT_THROW_IMPL(S, E, VEXIL_TT_NS::accept_any{}, "", tck_throw, tl_warn)
+#define VEXIL_CHECK_THROW(S, E) VEXIL_TT_THROW_IMPL(S, E, VEXIL_TT_NS::accept_any{}, "", tck_throw, tl_check)
+#define VEXIL_REQUIRE_THROW(S, E) VEXIL_TT_THROW_IMPL(S, E, VEXIL_TT_NS::accept_any{}, "", tck_throw, tl_critical)
 #define VEXIL_WARN_EXCEPTION(S, E, P) VEXIL_TT_THROW_IMPL(S, E, P, #P, tck_exception, tl_warn)
 #define VEXIL_CHECK_EXCEPTION(S, E, P) VEXIL_TT_THROW_IMPL(S, E, P, #P, tck_exception, tl_check)
 #define VEXIL_REQUIRE_EXCEPTION(S, E, P) VEXIL_TT_THROW_IMPL(S, E, P, #P, tck_exception, tl_critical)
