@@ -466,7 +466,8 @@ void junit_log_formatter::log_finish(std::ostream& ostr) {
 
     if (unit_logs.empty()) {
         ostr << "<testsuites errors=\"1\">"
-             << "<testsuite errors=\"1\" name=\"vexil-test-framework\">"
+             // tests and failures are required by the JUnit schema.
+             << "<testsuite tests=\"1\" errors=\"1\" failures=\"0\" name=\"vexil-test-framework\">"
              << "<testcase assertions=\"1\" name=\"test-setup\">"
              << "<system-out>Incorrect setup: no test case executed</system-out>"
              << "</testcase></testsuite></testsuites>";

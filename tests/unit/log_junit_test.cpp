@@ -278,8 +278,8 @@ TEST(JunitDocument, NoUnitLogged) {
     entry(f, fmt::entry_error, "a.cpp", 1, "lost");
     f.log_finish(os);
     EXPECT_EQ(os.str(),
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites errors=\"1\"><testsuite errors=\"1\" "
-              "name=\"vexil-test-framework\"><testcase assertions=\"1\" name=\"test-setup\"><system-out>Incorrect "
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites errors=\"1\"><testsuite tests=\"1\" errors=\"1\" "
+              "failures=\"0\" name=\"vexil-test-framework\"><testcase assertions=\"1\" name=\"test-setup\"><system-out>Incorrect "
               "setup: no test case executed</system-out></testcase></testsuite></testsuites>");
 }
 

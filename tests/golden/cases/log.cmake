@@ -17,3 +17,23 @@ golden(log_junit_outside log_passed ARGS --logger=JUNIT,message,junit.xml --repo
 golden(log_junit_default_name log_passed ARGS --logger=JUNIT --report_level=no FILES Master_Test_Suite.xml)
 golden(log_junit_abort log_abort ARGS --logger=JUNIT,error,junit.xml --report_level=no FILES junit.xml)
 golden(log_junit_no_test log_init_fail ARGS --logger=JUNIT,error,junit.xml --report_level=no FILES junit.xml)
+golden(log_junit_suites log_suites ARGS --logger=JUNIT,error,junit.xml --report_level=no FILES junit.xml)
+golden(log_junit_build_info log_passed ARGS --logger=JUNIT,error,junit.xml --build_info=yes --report_level=no)
+# Sinks
+golden(log_sinks_three log_basic ARGS --logger=HRF,all:XML,warning,out.xml:JUNIT,,junit.xml --color_output=no --report_level=no FILES out.xml)
+golden(log_sinks_stderr log_basic ARGS --log_sink=stderr --color_output=no --report_level=no)
+golden(log_sinks_unwritable log_basic ARGS --log_sink=no/such/dir/log.txt --report_level=no)
+golden(log_sinks_report_file log_passed ARGS --log_level=nothing --report_sink=report.txt --report_level=short FILES report.txt)
+golden(log_sinks_report_stdout log_passed ARGS --log_level=nothing --report_sink=stdout --report_level=short)
+
+# Every JUnit document above: well-formed, valid against the schema (extended by
+# the testcase attribute "assertions"), and read by junitparser as expected.
+set(VEXIL_LOG_JUNIT_CASES log_junit_basic log_junit_passed log_junit_outside log_junit_default_name
+  log_junit_build_info log_junit_abort log_junit_suites log_junit_no_test log_sinks_three)
+foreach(c IN LISTS VEXIL_LOG_JUNIT_CASES)
+  set_tests_properties(golden.${c} PROPERTIES FIXTURES_SETUP log_junit_documents)
+endforeach()
+add_test(NAME golden.log_junit_documents
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/check_junit.py
+  --workdirs ${CMAKE_CURRENT_BINARY_DIR}/work --schema ${CMAKE_CURRENT_SOURCE_DIR}/junit-10-ext.xsd)
+set_tests_properties(golden.log_junit_documents PROPERTIES FIXTURES_REQUIRED log_junit_documents)
