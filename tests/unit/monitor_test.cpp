@@ -76,7 +76,8 @@ void throw_code(execution_exception::error_code ec) {
     throw execution_exception(ec, "made up", execution_exception::location());
 }
 
-void read_null() {
+// The undefined-behaviour sanitizer must let the fault reach the signal handler.
+__attribute__((no_sanitize("undefined"))) void read_null() {
     int* volatile p = nullptr;
     int volatile v = *p;
     (void)v;

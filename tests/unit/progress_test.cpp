@@ -175,6 +175,7 @@ TEST_F(MonitorTest, NoEscapesOnFileStreams) {
         pm.test_start(1);
         pm.test_unit_finish(*enabled_case("a"), 0);
         pm.test_start(0);
+        pm.set_stream(out);  // the monitor must not outlive the file it writes to
     }
     std::ifstream in(path);
     std::string const text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

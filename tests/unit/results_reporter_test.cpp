@@ -350,6 +350,7 @@ TEST_F(ReporterTest, MasterSuiteIsTheDefaultUnitAndConfirmTheDefaultLevel) {
     out.str("");
     results_reporter::make_report();
     EXPECT_EQ(out.str(), "\n*** No errors detected\n");
+    results_reporter::set_stream(std::cerr);  // before out dies: the old saver restores it
 }
 
 TEST_F(ReporterTest, LevelNoneWritesNothingAndInvalidLevelIsIgnored) {
@@ -414,6 +415,7 @@ TEST_F(ReporterTest, StreamStateIsSavedAndRestored) {
     results_reporter::set_stream(second);
     EXPECT_EQ(first.flags() & std::ios_base::basefield, std::ios_base::dec);
     EXPECT_EQ(&results_reporter::get_stream(), &second);
+    results_reporter::set_stream(std::cerr);
 }
 
 // Colours reach only the standard streams: here std::cerr, redirected.

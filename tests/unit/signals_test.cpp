@@ -133,14 +133,16 @@ protected:
     std::vector<disposition> m_before;
 };
 
-// --- fault generators; volatile keeps the compiler from folding or removing them
+// --- fault generators; volatile keeps the compiler from folding or removing them.
+// The undefined-behaviour sanitizer is kept out of them so that the fault itself
+// reaches the signal handlers.
 
-int read_null() {
+__attribute__((no_sanitize("undefined"))) int read_null() {
     int* volatile p = nullptr;
     return *p;
 }
 
-int divide_by_zero() {
+__attribute__((no_sanitize("undefined"))) int divide_by_zero() {
     volatile int a = 1;
     volatile int b = 0;
     return a / b;
@@ -390,12 +392,14 @@ TEST_F(SignalScope, ProgramsOwnDispositionsStayInForce) {
 
 TEST_F(SignalScope, NestedFaultIsReportedByTheInnerMonitorAndTheOuterGoesOn) {
     execution_monitor outer;
+    // Outside the guarded code: the outer fault jumps over every frame in it,
+    // and a monitor there would never be destroyed.
+    execution_monitor inner;
     std::optional<reported> inner_report;
     signal_handler const* scope_after_inner = nullptr;
     bool stack_disabled_after_inner = true;
     auto r = run_guarded(outer, [&] {
         signal_handler const* outer_scope = signal_handler::active();
-        execution_monitor inner;
         inner_report = run_guarded(inner, read_null);
         scope_after_inner = signal_handler::active();
         stack_disabled_after_inner = alt_stack_disabled();

@@ -31,7 +31,8 @@ void aborted_body() { ut::framework::test_unit_aborted(ut::framework::current_te
 
 void throw_body() { throw std::runtime_error("boom"); }
 
-void null_read_body() {
+// The undefined-behaviour sanitizer must let these faults reach the signal handlers.
+__attribute__((no_sanitize("undefined"))) void null_read_body() {
     int* volatile p = nullptr;
     int volatile v = *p;
     (void)v;
@@ -39,7 +40,7 @@ void null_read_body() {
 
 void after_body() { std::cout << "after ran" << std::endl; }
 
-void div_zero_body() {
+__attribute__((no_sanitize("undefined"))) void div_zero_body() {
     int volatile zero = 0;
     int volatile numerator = 7;  // a constant 1 would let the compiler avoid the division
     int volatile r = numerator / zero;
