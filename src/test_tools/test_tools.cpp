@@ -438,9 +438,66 @@ bool report_bitwise(unsigned long long l, std::size_t lbits, unsigned long long 
     return report_assertion(ar, lazy_ostream::instance(), file, line, tl, ct_bitwise_equal, 2, lexpr, rexpr);
 }
 
+std::vector<std::string> split_argument_list(const_string args_text, std::size_t n) {
+    std::string text = args_text.str();
+    // Drop the enclosing parentheses of "(a, b)".
+    std::size_t const open = text.find('(');
+    std::size_t const close = text.rfind(')');
+    if (open != std::string::npos && close != std::string::npos && open < close)
+        text = text.substr(open + 1, close - open - 1);
+
+    auto const trimmed = [](std::string s) {
+        std::size_t const b = s.find_first_not_of(" \t\n");
+        if (b == std::string::npos) return std::string();
+        std::size_t const e = s.find_last_not_of(" \t\n");
+        return s.substr(b, e - b + 1);
+    };
+
+    // Split at the commas outside brackets and literals.
+    std::vector<std::string> parts;
+    std::string current;
+    int depth = 0;
+    char quote = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char const c = text[i];
+        if (quote) {
+            current += c;
+            if (c == '\\' && i + 1 < text.size())
+                current += text[++i];
+            else if (c == quote)
+                quote = 0;
+            continue;
+        }
+        if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '(' || c == '[' || c == '{') {
+            ++depth;
+        } else if (c == ')' || c == ']' || c == '}') {
+            --depth;
+        } else if (c == ',' && depth == 0) {
+            parts.push_back(trimmed(current));
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    if (!parts.empty() || !trimmed(current).empty()) parts.push_back(trimmed(current));
+
+    if (parts.size() != n) {
+        // Commas the split cannot see (template arguments): keep the list whole.
+        std::vector<std::string> whole(n);
+        if (n > 0) whole[0] = trimmed(text);
+        return whole;
+    }
+    return parts;
+}
+
 bool report_pred_with_args(assertion_result const& ar, lazy_ostream const& descr, const_string file,
-                           std::uint64_t line, tool_level tl, std::size_t n, char const* const* e,
+                           std::uint64_t line, tool_level tl, std::size_t n, char const* args_text,
                            lazy_ostream const* const* v) {
+    std::vector<std::string> const texts = split_argument_list(args_text, n);
+    char const* e[8] = {};
+    for (std::size_t i = 0; i < n && i < 8; ++i) e[i] = texts[i].c_str();
     switch (n) {
         case 0:
             return report_assertion(ar, descr, file, line, tl, ct_pred_with_args, 0);
@@ -464,6 +521,7 @@ bool report_pred_with_args(assertion_result const& ar, lazy_ostream const& descr
             return report_assertion(ar, descr, file, line, tl, ct_pred_with_args, 7, e[0], v[0], e[1], v[1], e[2],
                                     v[2], e[3], v[3], e[4], v[4], e[5], v[5], e[6], v[6]);
         default:
+            // More than eight arguments: the first eight are shown.
             return report_assertion(ar, descr, file, line, tl, ct_pred_with_args, 8, e[0], v[0], e[1], v[1], e[2],
                                     v[2], e[3], v[3], e[4], v[4], e[5], v[5], e[6], v[6], e[7], v[7]);
     }

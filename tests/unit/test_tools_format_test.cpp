@@ -279,3 +279,18 @@ TEST(is_defined_impl, undefined_symbols_expand_to_their_own_name) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(split_argument_list, splits_at_top_level_commas_only) {
+    using list = std::vector<std::string>;
+    EXPECT_EQ(tt::split_argument_list("(a, b)", 2), (list{"a", "b"}));
+    EXPECT_EQ(tt::split_argument_list("( f(x, y),  v[1] )", 2), (list{"f(x, y)", "v[1]"}));
+    EXPECT_EQ(tt::split_argument_list("(\"a,b\", ',')", 2), (list{"\"a,b\"", "','"}));
+    EXPECT_EQ(tt::split_argument_list("(x)", 1), (list{"x"}));
+    EXPECT_EQ(tt::split_argument_list("()", 0), list{});
+    // A comma inside template arguments cannot be told apart: the list stays whole.
+    EXPECT_EQ(tt::split_argument_list("(std::pair<int, int>(1, 2))", 1), (list{"std::pair<int, int>(1, 2)"}));
+}
+
+}  // namespace

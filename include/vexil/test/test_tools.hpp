@@ -23,6 +23,7 @@
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
+#include <vector>
 
 namespace vexil {
 namespace unit_test {
@@ -304,16 +305,17 @@ inline bool check_bitwise(L const& l, R const& r, char const* lexpr, char const*
                           sizeof(R) * 8, lexpr, rexpr, file, line, tl);
 }
 
-// Predicates with arguments.
+// Predicates with arguments; args_text is the argument list as written, "(a, b)".
 VEXIL_TEST_API bool report_pred_with_args(assertion_result const& ar, lazy_ostream const& descr, const_string file,
-                                          std::uint64_t line, tool_level tl, std::size_t n, char const* const* exprs,
+                                          std::uint64_t line, tool_level tl, std::size_t n, char const* args_text,
                                           lazy_ostream const* const* values);
+VEXIL_TEST_API std::vector<std::string> split_argument_list(const_string args_text, std::size_t n);
 
 template <typename Pred>
 struct pred_caller {
     Pred const& pred;
     lazy_ostream const& descr;
-    char const* const* exprs;
+    char const* args_text;
     const_string file;
     std::uint64_t line;
     tool_level tl;
@@ -329,13 +331,13 @@ private:
     bool report(assertion_result const& ar, Values const&... values) const {
         lazy_ostream const* const vals[sizeof...(Values) + 1] = {static_cast<lazy_ostream const*>(&values)...,
                                                                  nullptr};
-        return report_pred_with_args(ar, descr, file, line, tl, sizeof...(Values), exprs, vals);
+        return report_pred_with_args(ar, descr, file, line, tl, sizeof...(Values), args_text, vals);
     }
 };
 template <typename Pred>
-inline pred_caller<Pred> make_pred_caller(Pred const& p, lazy_ostream const& descr, char const* const* exprs,
+inline pred_caller<Pred> make_pred_caller(Pred const& p, lazy_ostream const& descr, char const* args_text,
                                           const_string file, std::uint64_t line, tool_level tl) {
-    return pred_caller<Pred>{p, descr, exprs, file, line, tl};
+    return pred_caller<Pred>{p, descr, args_text, file, line, tl};
 }
 
 // Collections compared element by element.
@@ -469,15 +471,6 @@ VEXIL_TEST_API void add_info(lazy_ostream const& msg);
 #define VEXIL_PP_UNPAREN(...) __VA_ARGS__
 #define VEXIL_PP_NARG(...) VEXIL_PP_NARG_(__VA_ARGS__, 8, 7, 6, 5, 4, 3, 2, 1, 0)
 #define VEXIL_PP_NARG_(_1, _2, _3, _4, _5, _6, _7, _8, N, ...) N
-#define VEXIL_PP_STRS_1(a) #a
-#define VEXIL_PP_STRS_2(a, b) #a, #b
-#define VEXIL_PP_STRS_3(a, b, c) #a, #b, #c
-#define VEXIL_PP_STRS_4(a, b, c, d) #a, #b, #c, #d
-#define VEXIL_PP_STRS_5(a, b, c, d, e) #a, #b, #c, #d, #e
-#define VEXIL_PP_STRS_6(a, b, c, d, e, f) #a, #b, #c, #d, #e, #f
-#define VEXIL_PP_STRS_7(a, b, c, d, e, f, g) #a, #b, #c, #d, #e, #f, #g
-#define VEXIL_PP_STRS_8(a, b, c, d, e, f, g, h) #a, #b, #c, #d, #e, #f, #g, #h
-#define VEXIL_PP_STRS(...) VEXIL_PP_CAT(VEXIL_PP_STRS_, VEXIL_PP_NARG(__VA_ARGS__))(__VA_ARGS__)
 
 #define VEXIL_TT_NS ::vexil::test_tools::tt_detail
 #define VEXIL_TT_FILE ::vexil::const_string(__FILE__, sizeof(__FILE__) - 1)
@@ -485,10 +478,12 @@ VEXIL_TEST_API void add_info(lazy_ostream const& msg);
 #define VEXIL_TT_TEXT(text) (::vexil::lazy_ostream::instance() << ::vexil::const_string(text, sizeof(text) - 1))
 #define VEXIL_TT_LAZY(M) (::vexil::lazy_ostream::instance() << M)
 
-#define VEXIL_TT_PRED(P, TL)                                                                                      \
-    do {                                                                                                          \
-        VEXIL_TT_NS::report_assertion(VEXIL_TT_NS::to_result(P), VEXIL_TT_TEXT(#P), VEXIL_TT_FILE, VEXIL_TT_LINE, \
-                                      VEXIL_TT_NS::TL, VEXIL_TT_NS::ct_pred, 0);                                  \
+// The public macros stringize their arguments themselves, so that the texts
+// in the log are the arguments as written, before any macro expansion.
+#define VEXIL_TT_PRED(P, P_TEXT, TL)                                                                      \
+    do {                                                                                                  \
+        VEXIL_TT_NS::report_assertion(VEXIL_TT_NS::to_result(P), VEXIL_TT_TEXT(P_TEXT), VEXIL_TT_FILE,    \
+                                      VEXIL_TT_LINE, VEXIL_TT_NS::TL, VEXIL_TT_NS::ct_pred, 0);           \
     } while (false)
 
 #define VEXIL_TT_MSG(P, M, TL)                                                                                   \
@@ -497,43 +492,43 @@ VEXIL_TEST_API void add_info(lazy_ostream const& msg);
                                       VEXIL_TT_NS::TL, VEXIL_TT_NS::ct_msg, 0);                                  \
     } while (false)
 
-#define VEXIL_TT_BINARY(L, R, TL, CT, OP)                                                                 \
+#define VEXIL_TT_BINARY(L, R, L_TEXT, R_TEXT, TL, CT, OP)                                                 \
     do {                                                                                                  \
-        VEXIL_TT_NS::check_binary<VEXIL_TT_NS::OP>((L), (R), #L, #R, VEXIL_TT_FILE, VEXIL_TT_LINE,       \
+        VEXIL_TT_NS::check_binary<VEXIL_TT_NS::OP>((L), (R), L_TEXT, R_TEXT, VEXIL_TT_FILE, VEXIL_TT_LINE, \
                                                    VEXIL_TT_NS::TL, VEXIL_TT_NS::CT);                     \
     } while (false)
 
-#define VEXIL_TT_CLOSE(L, R, T, TL, CT)                                                                   \
+#define VEXIL_TT_CLOSE(L, R, T, L_TEXT, R_TEXT, T_TEXT, TL, CT)                                           \
     do {                                                                                                  \
-        VEXIL_TT_NS::check_close((L), (R), (T), #L, #R, #T, VEXIL_TT_FILE, VEXIL_TT_LINE, VEXIL_TT_NS::TL, \
-                                 VEXIL_TT_NS::CT);                                                        \
+        VEXIL_TT_NS::check_close((L), (R), (T), L_TEXT, R_TEXT, T_TEXT, VEXIL_TT_FILE, VEXIL_TT_LINE,     \
+                                 VEXIL_TT_NS::TL, VEXIL_TT_NS::CT);                                       \
     } while (false)
 
-#define VEXIL_TT_SMALL(V, T, TL)                                                                        \
-    do {                                                                                                \
-        VEXIL_TT_NS::check_small((V), (T), #V, #T, VEXIL_TT_FILE, VEXIL_TT_LINE, VEXIL_TT_NS::TL);      \
+#define VEXIL_TT_SMALL(V, T, V_TEXT, T_TEXT, TL)                                                          \
+    do {                                                                                                  \
+        VEXIL_TT_NS::check_small((V), (T), V_TEXT, T_TEXT, VEXIL_TT_FILE, VEXIL_TT_LINE, VEXIL_TT_NS::TL); \
     } while (false)
 
-#define VEXIL_TT_BITWISE(L, R, TL)                                                                      \
-    do {                                                                                                \
-        VEXIL_TT_NS::check_bitwise((L), (R), #L, #R, VEXIL_TT_FILE, VEXIL_TT_LINE, VEXIL_TT_NS::TL);    \
+#define VEXIL_TT_BITWISE(L, R, L_TEXT, R_TEXT, TL)                                                        \
+    do {                                                                                                  \
+        VEXIL_TT_NS::check_bitwise((L), (R), L_TEXT, R_TEXT, VEXIL_TT_FILE, VEXIL_TT_LINE, VEXIL_TT_NS::TL); \
     } while (false)
 
-#define VEXIL_TT_PREDICATE(P, ARGS, TL)                                                                  \
-    do {                                                                                                 \
-        char const* const vexil_tt_exprs[] = {VEXIL_PP_STRS ARGS};                                       \
-        VEXIL_TT_NS::make_pred_caller((P), VEXIL_TT_TEXT(#P), vexil_tt_exprs, VEXIL_TT_FILE, VEXIL_TT_LINE, \
-                                      VEXIL_TT_NS::TL)(VEXIL_PP_UNPAREN ARGS);                           \
+// ARGS_TEXT is the parenthesized argument list as written; the library splits it.
+#define VEXIL_TT_PREDICATE(P, ARGS, P_TEXT, ARGS_TEXT, TL)                                                \
+    do {                                                                                                  \
+        VEXIL_TT_NS::make_pred_caller((P), VEXIL_TT_TEXT(P_TEXT), ARGS_TEXT, VEXIL_TT_FILE, VEXIL_TT_LINE, \
+                                      VEXIL_TT_NS::TL)(VEXIL_PP_UNPAREN ARGS);                            \
     } while (false)
 
-#define VEXIL_TT_COLLECTIONS(B1, E1, B2, E2, TL)                                                            \
-    do {                                                                                                    \
-        char const* const vexil_tt_exprs[] = {#B1, #E1, #B2, #E2};                                          \
+#define VEXIL_TT_COLLECTIONS(B1, E1, B2, E2, B1_TEXT, E1_TEXT, B2_TEXT, E2_TEXT, TL)                      \
+    do {                                                                                                  \
+        char const* const vexil_tt_exprs[] = {B1_TEXT, E1_TEXT, B2_TEXT, E2_TEXT};                        \
         VEXIL_TT_NS::check_collections((B1), (E1), (B2), (E2), vexil_tt_exprs, VEXIL_TT_FILE, VEXIL_TT_LINE, \
-                                       VEXIL_TT_NS::TL);                                                    \
+                                       VEXIL_TT_NS::TL);                                                  \
     } while (false)
 
-#define VEXIL_TT_THROW_IMPL(S, E, PRED, PRED_TEXT, KIND, TL)                                                  \
+#define VEXIL_TT_THROW_IMPL(S, E, PRED, S_TEXT, E_TEXT, PRED_TEXT, KIND, TL)                                  \
     do {                                                                                                      \
         int vexil_tt_outcome = 0;                                                                             \
         ::std::exception_ptr vexil_tt_other;                                                                  \
@@ -547,12 +542,11 @@ VEXIL_TEST_API void add_info(lazy_ostream const& msg);
             vexil_tt_outcome = 2;                                                                             \
             vexil_tt_other = ::std::current_exception();                                                      \
         }                                                                                                     \
-        VEXIL_TT_NS::report_throw(VEXIL_TT_NS::KIND, vexil_tt_outcome, vexil_tt_other, #S, #E, PRED_TEXT,     \
-                                  VEXIL_TT_FILE, VEXIL_TT_LINE, VEXIL_TT_NS::TL);                             \
+        VEXIL_TT_NS::report_throw(VEXIL_TT_NS::KIND, vexil_tt_outcome, vexil_tt_other, S_TEXT, E_TEXT,        \
+                                  PRED_TEXT, VEXIL_TT_FILE, VEXIL_TT_LINE, VEXIL_TT_NS::TL);                  \
     } while (false)
 
-
-#define VEXIL_TT_NO_THROW(S, TL)                                                                            \
+#define VEXIL_TT_NO_THROW(S, S_TEXT, TL)                                                                    \
     do {                                                                                                    \
         int vexil_tt_outcome = 1;                                                                           \
         ::std::exception_ptr vexil_tt_other;                                                                \
@@ -564,91 +558,87 @@ VEXIL_TEST_API void add_info(lazy_ostream const& msg);
             vexil_tt_outcome = 2;                                                                           \
             vexil_tt_other = ::std::current_exception();                                                    \
         }                                                                                                   \
-        VEXIL_TT_NS::report_throw(VEXIL_TT_NS::tck_no_throw, vexil_tt_outcome, vexil_tt_other, #S, "", "", \
-                                  VEXIL_TT_FILE, VEXIL_TT_LINE, VEXIL_TT_NS::TL);                           \
+        VEXIL_TT_NS::report_throw(VEXIL_TT_NS::tck_no_throw, vexil_tt_outcome, vexil_tt_other, S_TEXT, "", \
+                                  "", VEXIL_TT_FILE, VEXIL_TT_LINE, VEXIL_TT_NS::TL);                       \
     } while (false)
 
 // `start <= a == b` is meant to group as written; silence the hint about it.
-#define VEXIL_TT_EXPR(E, TL)                                                                              \
+#define VEXIL_TT_EXPR(E, E_TEXT, TL)                                                                      \
     do {                                                                                                  \
         _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wparentheses\"")             \
-        VEXIL_TT_NS::report_expression(VEXIL_TT_NS::expr_start() <= E, VEXIL_TT_TEXT(#E), VEXIL_TT_FILE, \
-                                       VEXIL_TT_LINE, VEXIL_TT_NS::TL);                                   \
+        VEXIL_TT_NS::report_expression(VEXIL_TT_NS::expr_start() <= E, VEXIL_TT_TEXT(E_TEXT),             \
+                                       VEXIL_TT_FILE, VEXIL_TT_LINE, VEXIL_TT_NS::TL);                    \
         _Pragma("GCC diagnostic pop")                                                                     \
     } while (false)
 
 // Predicates
-#define VEXIL_WARN(P) VEXIL_TT_PRED(P, tl_warn)
-#define VEXIL_CHECK(P) VEXIL_TT_PRED(P, tl_check)
-#define VEXIL_REQUIRE(P) VEXIL_TT_PRED(P, tl_critical)
-
+#define VEXIL_WARN(P) VEXIL_TT_PRED(P, #P, tl_warn)
+#define VEXIL_CHECK(P) VEXIL_TT_PRED(P, #P, tl_check)
+#define VEXIL_REQUIRE(P) VEXIL_TT_PRED(P, #P, tl_critical)
 #define VEXIL_WARN_MESSAGE(P, M) VEXIL_TT_MSG(P, M, tl_warn)
 #define VEXIL_CHECK_MESSAGE(P, M) VEXIL_TT_MSG(P, M, tl_check)
 #define VEXIL_REQUIRE_MESSAGE(P, M) VEXIL_TT_MSG(P, M, tl_critical)
-
 #define VEXIL_ERROR(M) VEXIL_TT_MSG(false, M, tl_check)
 #define VEXIL_FAIL(M) VEXIL_TT_MSG(false, M, tl_critical)
 
 // Comparisons
-#define VEXIL_WARN_EQUAL(L, R) VEXIL_TT_BINARY(L, R, tl_warn, ct_equal, equal_op)
-#define VEXIL_CHECK_EQUAL(L, R) VEXIL_TT_BINARY(L, R, tl_check, ct_equal, equal_op)
-#define VEXIL_REQUIRE_EQUAL(L, R) VEXIL_TT_BINARY(L, R, tl_critical, ct_equal, equal_op)
-#define VEXIL_WARN_NE(L, R) VEXIL_TT_BINARY(L, R, tl_warn, ct_ne, ne_op)
-#define VEXIL_CHECK_NE(L, R) VEXIL_TT_BINARY(L, R, tl_check, ct_ne, ne_op)
-#define VEXIL_REQUIRE_NE(L, R) VEXIL_TT_BINARY(L, R, tl_critical, ct_ne, ne_op)
-#define VEXIL_WARN_LT(L, R) VEXIL_TT_BINARY(L, R, tl_warn, ct_lt, lt_op)
-#define VEXIL_CHECK_LT(L, R) VEXIL_TT_BINARY(L, R, tl_check, ct_lt, lt_op)
-#define VEXIL_REQUIRE_LT(L, R) VEXIL_TT_BINARY(L, R, tl_critical, ct_lt, lt_op)
-#define VEXIL_WARN_LE(L, R) VEXIL_TT_BINARY(L, R, tl_warn, ct_le, le_op)
-#define VEXIL_CHECK_LE(L, R) VEXIL_TT_BINARY(L, R, tl_check, ct_le, le_op)
-#define VEXIL_REQUIRE_LE(L, R) VEXIL_TT_BINARY(L, R, tl_critical, ct_le, le_op)
-#define VEXIL_WARN_GT(L, R) VEXIL_TT_BINARY(L, R, tl_warn, ct_gt, gt_op)
-#define VEXIL_CHECK_GT(L, R) VEXIL_TT_BINARY(L, R, tl_check, ct_gt, gt_op)
-#define VEXIL_REQUIRE_GT(L, R) VEXIL_TT_BINARY(L, R, tl_critical, ct_gt, gt_op)
-#define VEXIL_WARN_GE(L, R) VEXIL_TT_BINARY(L, R, tl_warn, ct_ge, ge_op)
-#define VEXIL_CHECK_GE(L, R) VEXIL_TT_BINARY(L, R, tl_check, ct_ge, ge_op)
-#define VEXIL_REQUIRE_GE(L, R) VEXIL_TT_BINARY(L, R, tl_critical, ct_ge, ge_op)
+#define VEXIL_WARN_EQUAL(L, R) VEXIL_TT_BINARY(L, R, #L, #R, tl_warn, ct_equal, equal_op)
+#define VEXIL_CHECK_EQUAL(L, R) VEXIL_TT_BINARY(L, R, #L, #R, tl_check, ct_equal, equal_op)
+#define VEXIL_REQUIRE_EQUAL(L, R) VEXIL_TT_BINARY(L, R, #L, #R, tl_critical, ct_equal, equal_op)
+#define VEXIL_WARN_NE(L, R) VEXIL_TT_BINARY(L, R, #L, #R, tl_warn, ct_ne, ne_op)
+#define VEXIL_CHECK_NE(L, R) VEXIL_TT_BINARY(L, R, #L, #R, tl_check, ct_ne, ne_op)
+#define VEXIL_REQUIRE_NE(L, R) VEXIL_TT_BINARY(L, R, #L, #R, tl_critical, ct_ne, ne_op)
+#define VEXIL_WARN_LT(L, R) VEXIL_TT_BINARY(L, R, #L, #R, tl_warn, ct_lt, lt_op)
+#define VEXIL_CHECK_LT(L, R) VEXIL_TT_BINARY(L, R, #L, #R, tl_check, ct_lt, lt_op)
+#define VEXIL_REQUIRE_LT(L, R) VEXIL_TT_BINARY(L, R, #L, #R, tl_critical, ct_lt, lt_op)
+#define VEXIL_WARN_LE(L, R) VEXIL_TT_BINARY(L, R, #L, #R, tl_warn, ct_le, le_op)
+#define VEXIL_CHECK_LE(L, R) VEXIL_TT_BINARY(L, R, #L, #R, tl_check, ct_le, le_op)
+#define VEXIL_REQUIRE_LE(L, R) VEXIL_TT_BINARY(L, R, #L, #R, tl_critical, ct_le, le_op)
+#define VEXIL_WARN_GT(L, R) VEXIL_TT_BINARY(L, R, #L, #R, tl_warn, ct_gt, gt_op)
+#define VEXIL_CHECK_GT(L, R) VEXIL_TT_BINARY(L, R, #L, #R, tl_check, ct_gt, gt_op)
+#define VEXIL_REQUIRE_GT(L, R) VEXIL_TT_BINARY(L, R, #L, #R, tl_critical, ct_gt, gt_op)
+#define VEXIL_WARN_GE(L, R) VEXIL_TT_BINARY(L, R, #L, #R, tl_warn, ct_ge, ge_op)
+#define VEXIL_CHECK_GE(L, R) VEXIL_TT_BINARY(L, R, #L, #R, tl_check, ct_ge, ge_op)
+#define VEXIL_REQUIRE_GE(L, R) VEXIL_TT_BINARY(L, R, #L, #R, tl_critical, ct_ge, ge_op)
 
-// Floating point
-#define VEXIL_WARN_CLOSE(L, R, T) VEXIL_TT_CLOSE(L, R, T, tl_warn, ct_close)
-#define VEXIL_CHECK_CLOSE(L, R, T) VEXIL_TT_CLOSE(L, R, T, tl_check, ct_close)
-#define VEXIL_REQUIRE_CLOSE(L, R, T) VEXIL_TT_CLOSE(L, R, T, tl_critical, ct_close)
-#define VEXIL_WARN_CLOSE_FRACTION(L, R, T) VEXIL_TT_CLOSE(L, R, T, tl_warn, ct_close_fraction)
-#define VEXIL_CHECK_CLOSE_FRACTION(L, R, T) VEXIL_TT_CLOSE(L, R, T, tl_check, ct_close_fraction)
-#define VEXIL_REQUIRE_CLOSE_FRACTION(L, R, T) VEXIL_TT_CLOSE(L, R, T, tl_critical, ct_close_fraction)
-#define VEXIL_WARN_SMALL(V, T) VEXIL_TT_SMALL(V, T, tl_warn)
-#define VEXIL_CHECK_SMALL(V, T) VEXIL_TT_SMALL(V, T, tl_check)
-#define VEXIL_REQUIRE_SMALL(V, T) VEXIL_TT_SMALL(V, T, tl_critical)
+// Floating point: CLOSE takes a tolerance in percent, CLOSE_FRACTION a fraction, SMALL an absolute bound
+#define VEXIL_WARN_CLOSE(L, R, T) VEXIL_TT_CLOSE(L, R, T, #L, #R, #T, tl_warn, ct_close)
+#define VEXIL_CHECK_CLOSE(L, R, T) VEXIL_TT_CLOSE(L, R, T, #L, #R, #T, tl_check, ct_close)
+#define VEXIL_REQUIRE_CLOSE(L, R, T) VEXIL_TT_CLOSE(L, R, T, #L, #R, #T, tl_critical, ct_close)
+#define VEXIL_WARN_CLOSE_FRACTION(L, R, T) VEXIL_TT_CLOSE(L, R, T, #L, #R, #T, tl_warn, ct_close_fraction)
+#define VEXIL_CHECK_CLOSE_FRACTION(L, R, T) VEXIL_TT_CLOSE(L, R, T, #L, #R, #T, tl_check, ct_close_fraction)
+#define VEXIL_REQUIRE_CLOSE_FRACTION(L, R, T) VEXIL_TT_CLOSE(L, R, T, #L, #R, #T, tl_critical, ct_close_fraction)
+#define VEXIL_WARN_SMALL(V, T) VEXIL_TT_SMALL(V, T, #V, #T, tl_warn)
+#define VEXIL_CHECK_SMALL(V, T) VEXIL_TT_SMALL(V, T, #V, #T, tl_check)
+#define VEXIL_REQUIRE_SMALL(V, T) VEXIL_TT_SMALL(V, T, #V, #T, tl_critical)
 
-// Predicates with arguments: VEXIL_CHECK_PREDICATE(is_even, (x)).
-#define VEXIL_WARN_PREDICATE(P, ARGS) VEXIL_TT_PREDICATE(P, ARGS, tl_warn)
-#define VEXIL_CHECK_PREDICATE(P, ARGS) VEXIL_TT_PREDICATE(P, ARGS, tl_check)
-#define VEXIL_REQUIRE_PREDICATE(P, ARGS) VEXIL_TT_PREDICATE(P, ARGS, tl_critical)
-
-#define VEXIL_WARN_BITWISE_EQUAL(L, R) VEXIL_TT_BITWISE(L, R, tl_warn)
-#define VEXIL_CHECK_BITWISE_EQUAL(L, R) VEXIL_TT_BITWISE(L, R, tl_check)
-#define VEXIL_REQUIRE_BITWISE_EQUAL(L, R) VEXIL_TT_BITWISE(L, R, tl_critical)
-
-#define VEXIL_WARN_EQUAL_COLLECTIONS(B1, E1, B2, E2) VEXIL_TT_COLLECTIONS(B1, E1, B2, E2, tl_warn)
-#define VEXIL_CHECK_EQUAL_COLLECTIONS(B1, E1, B2, E2) VEXIL_TT_COLLECTIONS(B1, E1, B2, E2, tl_check)
-#define VEXIL_REQUIRE_EQUAL_COLLECTIONS(B1, E1, B2, E2) VEXIL_TT_COLLECTIONS(B1, E1, B2, E2, tl_critical)
+// Predicates with arguments: VEXIL_CHECK_PREDICATE(is_even, (x)); bit patterns; collections
+#define VEXIL_WARN_PREDICATE(P, ARGS) VEXIL_TT_PREDICATE(P, ARGS, #P, #ARGS, tl_warn)
+#define VEXIL_CHECK_PREDICATE(P, ARGS) VEXIL_TT_PREDICATE(P, ARGS, #P, #ARGS, tl_check)
+#define VEXIL_REQUIRE_PREDICATE(P, ARGS) VEXIL_TT_PREDICATE(P, ARGS, #P, #ARGS, tl_critical)
+#define VEXIL_WARN_BITWISE_EQUAL(L, R) VEXIL_TT_BITWISE(L, R, #L, #R, tl_warn)
+#define VEXIL_CHECK_BITWISE_EQUAL(L, R) VEXIL_TT_BITWISE(L, R, #L, #R, tl_check)
+#define VEXIL_REQUIRE_BITWISE_EQUAL(L, R) VEXIL_TT_BITWISE(L, R, #L, #R, tl_critical)
+#define VEXIL_WARN_EQUAL_COLLECTIONS(B1, E1, B2, E2) VEXIL_TT_COLLECTIONS(B1, E1, B2, E2, #B1, #E1, #B2, #E2, tl_warn)
+#define VEXIL_CHECK_EQUAL_COLLECTIONS(B1, E1, B2, E2) VEXIL_TT_COLLECTIONS(B1, E1, B2, E2, #B1, #E1, #B2, #E2, tl_check)
+#define VEXIL_REQUIRE_EQUAL_COLLECTIONS(B1, E1, B2, E2) VEXIL_TT_COLLECTIONS(B1, E1, B2, E2, #B1, #E1, #B2, #E2, tl_critical)
 
 // Exceptions
-#define VEXIL_WARN_THROW(S, E) VEXIL_TT_THROW_IMPL(S, E, VEXIL_TT_NS::accept_any{}, "", tck_throw, tl_warn)
-#define VEXIL_CHECK_THROW(S, E) VEXIL_TT_THROW_IMPL(S, E, VEXIL_TT_NS::accept_any{}, "", tck_throw, tl_check)
-#define VEXIL_REQUIRE_THROW(S, E) VEXIL_TT_THROW_IMPL(S, E, VEXIL_TT_NS::accept_any{}, "", tck_throw, tl_critical)
-#define VEXIL_WARN_EXCEPTION(S, E, P) VEXIL_TT_THROW_IMPL(S, E, P, #P, tck_exception, tl_warn)
-#define VEXIL_CHECK_EXCEPTION(S, E, P) VEXIL_TT_THROW_IMPL(S, E, P, #P, tck_exception, tl_check)
-#define VEXIL_REQUIRE_EXCEPTION(S, E, P) VEXIL_TT_THROW_IMPL(S, E, P, #P, tck_exception, tl_critical)
-#define VEXIL_WARN_NO_THROW(S) VEXIL_TT_NO_THROW(S, tl_warn)
-#define VEXIL_CHECK_NO_THROW(S) VEXIL_TT_NO_THROW(S, tl_check)
-#define VEXIL_REQUIRE_NO_THROW(S) VEXIL_TT_NO_THROW(S, tl_critical)
+#define VEXIL_WARN_THROW(S, E) VEXIL_TT_THROW_IMPL(S, E, VEXIL_TT_NS::accept_any{}, #S, #E, "", tck_throw, tl_warn)
+#define VEXIL_CHECK_THROW(S, E) VEXIL_TT_THROW_IMPL(S, E, VEXIL_TT_NS::accept_any{}, #S, #E, "", tck_throw, tl_check)
+#define VEXIL_REQUIRE_THROW(S, E) VEXIL_TT_THROW_IMPL(S, E, VEXIL_TT_NS::accept_any{}, #S, #E, "", tck_throw, tl_critical)
+#define VEXIL_WARN_EXCEPTION(S, E, P) VEXIL_TT_THROW_IMPL(S, E, P, #S, #E, #P, tck_exception, tl_warn)
+#define VEXIL_CHECK_EXCEPTION(S, E, P) VEXIL_TT_THROW_IMPL(S, E, P, #S, #E, #P, tck_exception, tl_check)
+#define VEXIL_REQUIRE_EXCEPTION(S, E, P) VEXIL_TT_THROW_IMPL(S, E, P, #S, #E, #P, tck_exception, tl_critical)
+#define VEXIL_WARN_NO_THROW(S) VEXIL_TT_NO_THROW(S, #S, tl_warn)
+#define VEXIL_CHECK_NO_THROW(S) VEXIL_TT_NO_THROW(S, #S, tl_check)
+#define VEXIL_REQUIRE_NO_THROW(S) VEXIL_TT_NO_THROW(S, #S, tl_critical)
 
-// Decomposed expressions: VEXIL_TEST(a == b) prints both operands on failure.
-#define VEXIL_TEST_WARN(E) VEXIL_TT_EXPR(E, tl_warn)
-#define VEXIL_TEST(E) VEXIL_TT_EXPR(E, tl_check)
-#define VEXIL_TEST_CHECK(E) VEXIL_TT_EXPR(E, tl_check)
-#define VEXIL_TEST_REQUIRE(E) VEXIL_TT_EXPR(E, tl_critical)
+// Decomposed expressions: VEXIL_TEST(a == b) prints both operands on failure
+#define VEXIL_TEST_WARN(E) VEXIL_TT_EXPR(E, #E, tl_warn)
+#define VEXIL_TEST(E) VEXIL_TT_EXPR(E, #E, tl_check)
+#define VEXIL_TEST_CHECK(E) VEXIL_TT_EXPR(E, #E, tl_check)
+#define VEXIL_TEST_REQUIRE(E) VEXIL_TT_EXPR(E, #E, tl_critical)
 
 // Messages, checkpoints, context
 #define VEXIL_TEST_MESSAGE(M)                                                           \
