@@ -1,5 +1,85 @@
 # Assertion sentences at every level, passing and failing; REQUIRE stopping the
-# case; operands evaluated once; fixtures; template and data cases.
+# case; operands evaluated once; fixtures; template and data cases; CTest
+# discovery of the example module.
+if(CMAKE_SCRIPT_MODE_FILE)
+  # Script mode: vexil_discover_tests registered every case of the example
+  # module in EXAMPLES (its build directory), with the labels as CTest labels.
+  function(listed out)
+    execute_process(COMMAND ${CTEST} --test-dir ${EXAMPLES} -N ${ARGN}
+      RESULT_VARIABLE rc OUTPUT_VARIABLE text ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "ctest -N ${ARGN} failed (${rc}): ${text}${err}")
+    endif()
+    string(REGEX MATCHALL "Test +#[0-9]+: [^\n]+" found "${text}")
+    set(names)
+    foreach(f IN LISTS found)
+      string(REGEX REPLACE "^Test +#[0-9]+: " "" f "${f}")
+      list(APPEND names "${f}")
+    endforeach()
+    set(${out} "${names}" PARENT_SCOPE)
+  endfunction()
+  function(expect what actual)
+    set(expected ${ARGN})
+    if(NOT "${actual}" STREQUAL "${expected}")
+      message(FATAL_ERROR "${what}:\n  expected: ${expected}\n  actual:   ${actual}")
+    endif()
+  endfunction()
+
+  listed(all)
+  expect("all cases" "${all}"
+    example.new_basket_is_empty
+    example.basket_suite/adding_counts_items
+    example.basket_suite/bad_counts_are_refused
+    example.basket_suite/collections_compare_element_by_element
+    example.basket_suite/runs_after_the_others
+    example.numbers/prices_with_tax
+    example.numbers/predicates_and_bits
+    example.numbers/context_for_loops
+    example.fixture_case
+    example.stocked/every_case_gets_a_fresh_fixture
+    example.stocked/so_changes_do_not_leak
+    example.sizes<short>
+    example.sizes<int>
+    "example.sizes<long long>"
+    example.squares/_0
+    example.squares/_1
+    example.squares/_2
+    example.squares/_3
+    example.printing_a_receipt
+    "example.slow_inventory_check (Disabled)"
+    example.build_configuration)
+  listed(fast -L fast)
+  expect("label fast" "${fast}" example.basket_suite/adding_counts_items example.basket_suite/bad_counts_are_refused)
+  # A suite's labels reach its cases.
+  listed(basket -L basket)
+  expect("label basket" "${basket}"
+    example.basket_suite/adding_counts_items
+    example.basket_suite/bad_counts_are_refused
+    example.basket_suite/collections_compare_element_by_element
+    example.basket_suite/runs_after_the_others
+    example.stocked/every_case_gets_a_fresh_fixture
+    example.stocked/so_changes_do_not_leak)
+
+  # Running by label runs those cases only, each through --run_test.
+  execute_process(COMMAND ${CTEST} --test-dir ${EXAMPLES} -L fast
+    RESULT_VARIABLE rc OUTPUT_VARIABLE text ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR NOT text MATCHES "100% tests passed, 0 tests failed out of 2\n")
+    message(FATAL_ERROR "ctest -L fast (${rc}):\n${text}${err}")
+  endif()
+  # A case disabled by its decorators is registered but does not run.
+  execute_process(COMMAND ${CTEST} --test-dir ${EXAMPLES} -L slow
+    RESULT_VARIABLE rc OUTPUT_VARIABLE text ERROR_VARIABLE err)
+  if(NOT text MATCHES "slow_inventory_check[^\n]*Disabled")
+    message(FATAL_ERROR "ctest -L slow (${rc}):\n${text}${err}")
+  endif()
+  return()
+endif()
+
+if(TARGET example_tests)
+  add_test(NAME tools.discover_example COMMAND ${CMAKE_COMMAND} -D CTEST=${CMAKE_CTEST_COMMAND}
+    -D EXAMPLES=${PROJECT_BINARY_DIR}/examples -P ${CMAKE_CURRENT_LIST_FILE})
+endif()
+
 golden(tt_pass_all tt_checks ARGS --run_test=pass --log_level=all --color_output=no)
 golden(tt_fail tt_checks ARGS --run_test=fail --color_output=no)
 golden(tt_warn tt_checks ARGS --run_test=warn --log_level=warning --color_output=no)
