@@ -1,8 +1,10 @@
 // Test units, the links between them and walks over the tree.
 #include <vexil/test/decorator.hpp>
+#include <vexil/test/execution_monitor.hpp>
 #include <vexil/test/framework.hpp>
 #include <vexil/test/results_collector.hpp>
 #include <vexil/test/test_tree.hpp>
+#include <vexil/test/unit_test_parameters.hpp>
 
 #include <algorithm>
 #include <set>
@@ -12,6 +14,37 @@ namespace vexil {
 namespace unit_test {
 
 namespace {
+
+bool bool_parameter(const_string name, bool fallback) {
+    runtime::arguments_store const& store = runtime_config::argument_store();
+    return store.has(name) ? store.get<bool>(name) : fallback;
+}
+
+// Preconditions are test code, but they run outside the test-case monitor: an
+// exception or a fatal signal there would end the whole run without a report.
+// So each one runs guarded, with the same signal settings as other test code
+// and no time limit; whatever interrupts it fails the precondition, described
+// the way the execution monitor describes it. Observers are not told: the
+// unit is skipped, not failed.
+test_tools::assertion_result call_precondition(test_unit::precondition_t const& pc, test_unit_id id) {
+    static execution_monitor guard;  // one alternate stack for every call
+    guard.p_catch_system_errors = bool_parameter(runtime_config::vxrt_catch_sys_errors, true);
+    guard.p_timeout = 0;
+    guard.p_auto_start_dbg = bool_parameter(runtime_config::vxrt_auto_start_dbg, false);
+    guard.p_use_alt_stack = bool_parameter(runtime_config::vxrt_use_alt_stack, true);
+    guard.p_detect_fp_exceptions = bool_parameter(runtime_config::vxrt_detect_fp_except, false) ? 1u : 0u;
+
+    test_tools::assertion_result result(false);
+    try {
+        guard.vexecute([&] { result = pc(id); });
+    } catch (execution_exception const& ex) {
+        test_tools::assertion_result failed(false);
+        failed.message() << ex.what();
+        return failed;
+    }
+    // Ended silently (an aborting assertion inside the precondition): it did not hold.
+    return result;
+}
 
 bool is_master_suite(test_unit const& tu) {
     return tu.type == unit_type_suite &&
@@ -80,7 +113,7 @@ test_tools::assertion_result test_unit::check_preconditions() const {
     }
 
     for (precondition_t const& pc : preconditions) {
-        test_tools::assertion_result pres = pc(id);
+        test_tools::assertion_result pres = call_precondition(pc, id);
         if (!pres) {
             test_tools::assertion_result res(false);
             res.message() << "precondition failed";

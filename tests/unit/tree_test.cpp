@@ -2,12 +2,14 @@
 #include "spine_support.hpp"
 
 #include <vexil/test/decorator.hpp>
+#include <vexil/test/execution_monitor.hpp>
 #include <vexil/test/results_collector.hpp>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -382,6 +384,50 @@ TEST_F(TreeTest, UserPreconditionsAreCheckedAfterTheDependencies) {
     u->depends_on(d);
     EXPECT_EQ(u->check_preconditions().message_text(), "dependency test case \"d\" is disabled");
     EXPECT_TRUE(called_with.empty());
+}
+
+// The undefined-behaviour sanitizer must let the fault reach the signal handler.
+__attribute__((no_sanitize("undefined"))) void read_through_null() {
+    int* volatile p = nullptr;
+    int volatile v = *p;
+    (void)v;
+}
+
+TEST_F(TreeTest, APreconditionThatThrowsOrFaultsFailsWithTheErrorDescribed) {
+    test_case* u = case_in(master(), "u");
+    bool later_called = false;
+    struct row {
+        std::function<void()> raise;
+        std::string message;
+    } const rows[] = {
+        {[] { throw std::runtime_error("what"); }, "precondition failed: std::runtime_error: what"},
+        {[] { throw 7; }, "precondition failed: unknown type"},
+        {[] { throw "text"; }, "precondition failed: C string: text"},
+        {read_through_null, "precondition failed: memory access violation at address: 0x00000000: no mapping at fault address"},
+        // An aborting assertion inside a precondition: it did not hold.
+        {[] { throw vexil::execution_aborted(); }, "precondition failed"},
+    };
+    for (row const& r : rows) {
+        u->preconditions.clear();
+        u->add_precondition([&r](test_unit_id) -> vexil::test_tools::assertion_result {
+            r.raise();
+            return true;
+        });
+        u->add_precondition([&](test_unit_id) -> vexil::test_tools::assertion_result {
+            later_called = true;
+            return true;
+        });
+        vexil::test_tools::assertion_result res(true);
+        EXPECT_NO_THROW(res = u->check_preconditions()) << r.message;
+        EXPECT_FALSE(static_cast<bool>(res)) << r.message;
+        EXPECT_EQ(res.message_text(), r.message);
+    }
+    EXPECT_FALSE(later_called);
+
+    // An entry without a callable fails the same way instead of escaping.
+    u->preconditions.assign(1, test_unit::precondition_t());
+    std::string const empty_entry = u->check_preconditions().message_text().str();
+    EXPECT_EQ(empty_entry.rfind("precondition failed: std::bad_function_call: ", 0), 0u) << empty_entry;
 }
 
 // ---------------------------------------------------------------- walks
