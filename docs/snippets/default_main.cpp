@@ -1,0 +1,7 @@
+// Linked with Vexil::test_main, which provides main(); the master suite keeps
+// its default name, "Master Test Suite".
+#include <vexil/test/unit_test.hpp>
+
+VEXIL_TEST_CASE(uses_the_library_main) {
+    VEXIL_CHECK(true);
+}
