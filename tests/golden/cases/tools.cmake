@@ -91,3 +91,4 @@ golden(tt_generated_template tt_generated ARGS --run_test=sizes<long> --log_leve
 golden(tt_generated_label tt_generated ARGS --run_test=@typed --log_level=unit_scope --color_output=no)
 golden(tt_generated_data tt_generated ARGS --run_test=squares/_2 --color_output=no)
 golden(tt_generated_words tt_generated ARGS --run_test=words_case --log_level=all --color_output=no)
+golden(tt_stream tt_checks ARGS --run_test=stream --log_level=message --color_output=no FILES saved.pattern)

@@ -1,6 +1,6 @@
 // Every assertion macro, passing (suite pass), failing at check level (fail),
 // at warning level (warn) and at critical level (require); operands evaluated
-// once (once).
+// once (once); output test streams with pattern files (stream).
 #include <vexil/test/unit_test.hpp>
 
 #include <stdexcept>
@@ -189,6 +189,19 @@ VEXIL_TEST_CASE(operands) {
         VEXIL_CHECK_EQUAL(calls, 6);
     else
         VEXIL_ERROR("operands evaluated more than once: " << calls);
+}
+VEXIL_TEST_SUITE_END()
+
+VEXIL_TEST_SUITE(stream)
+VEXIL_TEST_CASE(pattern_files) {
+    vexil::test_tools::output_test_stream missing("missing.pattern", true);
+    missing << "abc";
+    VEXIL_CHECK(missing.match_pattern());
+    vexil::test_tools::output_test_stream saved("saved.pattern", false);
+    saved << "x\n";
+    VEXIL_CHECK(saved.match_pattern());
+    saved << "y";
+    VEXIL_CHECK(saved.match_pattern());
 }
 VEXIL_TEST_SUITE_END()
 
