@@ -590,13 +590,37 @@ bool report_throw(throw_check_kind kind, int outcome, std::exception_ptr const& 
     return report_assertion(assertion_result(ok), lazy_ostream::instance() << text, file, line, tl, ct_msg, 0);
 }
 
-bool report_built(bool ok, lazy_ostream const& value, lazy_ostream const& descr, const_string file,
+bool report_built(bool ok, lazy_ostream const& value, char const* text, std::size_t length, const_string file,
                   std::uint64_t line, tool_level tl) {
-    if (ok) return report_assertion(assertion_result(true), descr, file, line, tl, ct_built_assertion, 0);
-    std::ostringstream text;
-    value(text);
-    std::string const v = text.str();
-    return report_assertion(format_assertion_result(v, const_string()), descr, file, line, tl, ct_built_assertion, 0);
+    const_string const expr(text, length);
+    if (ok)
+        return report_assertion(assertion_result(true), lazy_ostream::instance() << expr, file, line, tl,
+                                ct_built_assertion, 0);
+    std::ostringstream rendered;
+    value(rendered);
+    std::string const v = rendered.str();
+    return report_assertion(format_assertion_result(v, const_string()), lazy_ostream::instance() << expr, file, line,
+                            tl, ct_built_assertion, 0);
+}
+
+bool report_pred(assertion_result const& ar, char const* text, std::size_t length, const_string file,
+                 std::uint64_t line, tool_level tl) {
+    const_string const expr(text, length);
+    return report_assertion(ar, lazy_ostream::instance() << expr, file, line, tl, ct_pred, 0);
+}
+
+bool report_pred(bool value, char const* text, std::size_t length, const_string file, std::uint64_t line,
+                 tool_level tl) {
+    return report_pred(assertion_result(value), text, length, file, line, tl);
+}
+
+bool report_msg(assertion_result const& ar, lazy_ostream const& msg, const_string file, std::uint64_t line,
+                tool_level tl) {
+    return report_assertion(ar, msg, file, line, tl, ct_msg, 0);
+}
+
+bool report_msg(bool value, lazy_ostream const& msg, const_string file, std::uint64_t line, tool_level tl) {
+    return report_assertion(assertion_result(value), msg, file, line, tl, ct_msg, 0);
 }
 
 void log_message(const_string file, std::uint64_t line, lazy_ostream const& msg) {

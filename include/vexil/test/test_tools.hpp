@@ -258,10 +258,42 @@ inline bool check_binary(L const& l, R const& r, char const* lexpr, char const* 
 #pragma GCC diagnostic pop
 #endif
 
-inline assertion_result const& to_result(assertion_result const& r) { return r; }
+// Predicates and message checks. The descriptions are built in the library so
+// that an assertion expands to one plain call, without temporaries to destroy.
+VEXIL_TEST_API bool report_pred(assertion_result const& ar, char const* text, std::size_t length, const_string file,
+                                std::uint64_t line, tool_level tl);
+VEXIL_TEST_API bool report_pred(bool value, char const* text, std::size_t length, const_string file,
+                                std::uint64_t line, tool_level tl);
+VEXIL_TEST_API bool report_msg(assertion_result const& ar, lazy_ostream const& msg, const_string file,
+                               std::uint64_t line, tool_level tl);
+VEXIL_TEST_API bool report_msg(bool value, lazy_ostream const& msg, const_string file, std::uint64_t line,
+                               tool_level tl);
+
+inline bool check_pred(assertion_result const& ar, char const* text, std::size_t length, const_string file,
+                       std::uint64_t line, tool_level tl) {
+    return report_pred(ar, text, length, file, line, tl);
+}
+inline bool check_pred(bool value, char const* text, std::size_t length, const_string file, std::uint64_t line,
+                       tool_level tl) {
+    return report_pred(value, text, length, file, line, tl);
+}
 template <typename T>
-inline assertion_result to_result(T const& v) {
-    return assertion_result(!!v);
+inline bool check_pred(T const& value, char const* text, std::size_t length, const_string file, std::uint64_t line,
+                       tool_level tl) {
+    return report_pred(!!value, text, length, file, line, tl);
+}
+
+inline bool check_msg(assertion_result const& ar, lazy_ostream const& msg, const_string file, std::uint64_t line,
+                      tool_level tl) {
+    return report_msg(ar, msg, file, line, tl);
+}
+inline bool check_msg(bool value, lazy_ostream const& msg, const_string file, std::uint64_t line, tool_level tl) {
+    return report_msg(value, msg, file, line, tl);
+}
+template <typename T>
+inline bool check_msg(T const& value, lazy_ostream const& msg, const_string file, std::uint64_t line,
+                      tool_level tl) {
+    return report_msg(!!value, msg, file, line, tl);
 }
 
 // Floating-point closeness (strong check: relative to both operands).
@@ -314,7 +346,8 @@ VEXIL_TEST_API std::vector<std::string> split_argument_list(const_string args_te
 template <typename Pred>
 struct pred_caller {
     Pred const& pred;
-    lazy_ostream const& descr;
+    char const* pred_text;
+    std::size_t pred_length;
     char const* args_text;
     const_string file;
     std::uint64_t line;
@@ -331,13 +364,16 @@ private:
     bool report(assertion_result const& ar, Values const&... values) const {
         lazy_ostream const* const vals[sizeof...(Values) + 1] = {static_cast<lazy_ostream const*>(&values)...,
                                                                  nullptr};
-        return report_pred_with_args(ar, descr, file, line, tl, sizeof...(Values), args_text, vals);
+        const_string const text(pred_text, pred_length);
+        return report_pred_with_args(ar, lazy_ostream::instance() << text, file, line, tl, sizeof...(Values),
+                                     args_text, vals);
     }
 };
 template <typename Pred>
-inline pred_caller<Pred> make_pred_caller(Pred const& p, lazy_ostream const& descr, char const* args_text,
-                                          const_string file, std::uint64_t line, tool_level tl) {
-    return pred_caller<Pred>{p, descr, args_text, file, line, tl};
+inline pred_caller<Pred> make_pred_caller(Pred const& p, char const* pred_text, std::size_t pred_length,
+                                          char const* args_text, const_string file, std::uint64_t line,
+                                          tool_level tl) {
+    return pred_caller<Pred>{p, pred_text, pred_length, args_text, file, line, tl};
 }
 
 // Collections compared element by element.
@@ -381,8 +417,8 @@ VEXIL_TEST_API bool report_throw(throw_check_kind kind, int outcome, std::except
                                  const_string file, std::uint64_t line, tool_level tl);
 
 // Expression decomposition for VEXIL_TEST.
-VEXIL_TEST_API bool report_built(bool ok, lazy_ostream const& value, lazy_ostream const& descr, const_string file,
-                                 std::uint64_t line, tool_level tl);
+VEXIL_TEST_API bool report_built(bool ok, lazy_ostream const& value, char const* text, std::size_t length,
+                                 const_string file, std::uint64_t line, tool_level tl);
 
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
@@ -447,9 +483,9 @@ private:
 };
 
 template <typename E>
-inline bool report_expression(E const& e, lazy_ostream const& descr, const_string file, std::uint64_t line,
-                              tool_level tl) {
-    return report_built(e.evaluate(), expression_value<E>(e), descr, file, line, tl);
+inline bool report_expression(E const& e, char const* text, std::size_t length, const_string file,
+                              std::uint64_t line, tool_level tl) {
+    return report_built(e.evaluate(), expression_value<E>(e), text, length, file, line, tl);
 }
 
 // Messages, checkpoints and context.
@@ -475,21 +511,19 @@ VEXIL_TEST_API void add_info(lazy_ostream const& msg);
 #define VEXIL_TT_NS ::vexil::test_tools::tt_detail
 #define VEXIL_TT_FILE ::vexil::const_string(__FILE__, sizeof(__FILE__) - 1)
 #define VEXIL_TT_LINE static_cast<std::uint64_t>(__LINE__)
-#define VEXIL_TT_TEXT(text) (::vexil::lazy_ostream::instance() << ::vexil::const_string(text, sizeof(text) - 1))
 #define VEXIL_TT_LAZY(M) (::vexil::lazy_ostream::instance() << M)
 
 // The public macros stringize their arguments themselves, so that the texts
 // in the log are the arguments as written, before any macro expansion.
 #define VEXIL_TT_PRED(P, P_TEXT, TL)                                                                      \
     do {                                                                                                  \
-        VEXIL_TT_NS::report_assertion(VEXIL_TT_NS::to_result(P), VEXIL_TT_TEXT(P_TEXT), VEXIL_TT_FILE,    \
-                                      VEXIL_TT_LINE, VEXIL_TT_NS::TL, VEXIL_TT_NS::ct_pred, 0);           \
+        VEXIL_TT_NS::check_pred((P), P_TEXT, sizeof(P_TEXT) - 1, VEXIL_TT_FILE, VEXIL_TT_LINE,            \
+                                VEXIL_TT_NS::TL);                                                         \
     } while (false)
 
-#define VEXIL_TT_MSG(P, M, TL)                                                                                   \
-    do {                                                                                                         \
-        VEXIL_TT_NS::report_assertion(VEXIL_TT_NS::to_result(P), VEXIL_TT_LAZY(M), VEXIL_TT_FILE, VEXIL_TT_LINE, \
-                                      VEXIL_TT_NS::TL, VEXIL_TT_NS::ct_msg, 0);                                  \
+#define VEXIL_TT_MSG(P, M, TL)                                                                            \
+    do {                                                                                                  \
+        VEXIL_TT_NS::check_msg((P), VEXIL_TT_LAZY(M), VEXIL_TT_FILE, VEXIL_TT_LINE, VEXIL_TT_NS::TL);     \
     } while (false)
 
 #define VEXIL_TT_BINARY(L, R, L_TEXT, R_TEXT, TL, CT, OP)                                                 \
@@ -517,8 +551,8 @@ VEXIL_TEST_API void add_info(lazy_ostream const& msg);
 // ARGS_TEXT is the parenthesized argument list as written; the library splits it.
 #define VEXIL_TT_PREDICATE(P, ARGS, P_TEXT, ARGS_TEXT, TL)                                                \
     do {                                                                                                  \
-        VEXIL_TT_NS::make_pred_caller((P), VEXIL_TT_TEXT(P_TEXT), ARGS_TEXT, VEXIL_TT_FILE, VEXIL_TT_LINE, \
-                                      VEXIL_TT_NS::TL)(VEXIL_PP_UNPAREN ARGS);                            \
+        VEXIL_TT_NS::make_pred_caller((P), P_TEXT, sizeof(P_TEXT) - 1, ARGS_TEXT, VEXIL_TT_FILE,          \
+                                      VEXIL_TT_LINE, VEXIL_TT_NS::TL)(VEXIL_PP_UNPAREN ARGS);             \
     } while (false)
 
 #define VEXIL_TT_COLLECTIONS(B1, E1, B2, E2, B1_TEXT, E1_TEXT, B2_TEXT, E2_TEXT, TL)                      \
@@ -566,7 +600,7 @@ VEXIL_TEST_API void add_info(lazy_ostream const& msg);
 #define VEXIL_TT_EXPR(E, E_TEXT, TL)                                                                      \
     do {                                                                                                  \
         _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wparentheses\"")             \
-        VEXIL_TT_NS::report_expression(VEXIL_TT_NS::expr_start() <= E, VEXIL_TT_TEXT(E_TEXT),             \
+        VEXIL_TT_NS::report_expression(VEXIL_TT_NS::expr_start() <= E, E_TEXT, sizeof(E_TEXT) - 1,        \
                                        VEXIL_TT_FILE, VEXIL_TT_LINE, VEXIL_TT_NS::TL);                    \
         _Pragma("GCC diagnostic pop")                                                                     \
     } while (false)

@@ -5,7 +5,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
   # Script mode: vexil_discover_tests registered every case of the example
   # module in EXAMPLES (its build directory), with the labels as CTest labels.
   function(listed out)
-    execute_process(COMMAND ${CTEST} --test-dir ${EXAMPLES} -N ${ARGN}
+    execute_process(COMMAND ${CTEST} --test-dir ${EXAMPLES} -N -R "^example[.]" ${ARGN}
       RESULT_VARIABLE rc OUTPUT_VARIABLE text ERROR_VARIABLE err)
     if(NOT rc EQUAL 0)
       message(FATAL_ERROR "ctest -N ${ARGN} failed (${rc}): ${text}${err}")
@@ -61,13 +61,13 @@ if(CMAKE_SCRIPT_MODE_FILE)
     example.stocked/so_changes_do_not_leak)
 
   # Running by label runs those cases only, each through --run_test.
-  execute_process(COMMAND ${CTEST} --test-dir ${EXAMPLES} -L fast
+  execute_process(COMMAND ${CTEST} --test-dir ${EXAMPLES} -R "^example[.]" -L fast
     RESULT_VARIABLE rc OUTPUT_VARIABLE text ERROR_VARIABLE err)
   if(NOT rc EQUAL 0 OR NOT text MATCHES "100% tests passed, 0 tests failed out of 2\n")
     message(FATAL_ERROR "ctest -L fast (${rc}):\n${text}${err}")
   endif()
   # A case disabled by its decorators is registered but does not run.
-  execute_process(COMMAND ${CTEST} --test-dir ${EXAMPLES} -L slow
+  execute_process(COMMAND ${CTEST} --test-dir ${EXAMPLES} -R "^example[.]" -L slow
     RESULT_VARIABLE rc OUTPUT_VARIABLE text ERROR_VARIABLE err)
   if(NOT text MATCHES "slow_inventory_check[^\n]*Disabled")
     message(FATAL_ERROR "ctest -L slow (${rc}):\n${text}${err}")
