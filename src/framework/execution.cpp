@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <exception>
 #include <limits>
 #include <string>
 #include <vector>
@@ -62,6 +63,12 @@ timer_reading timer::elapsed() const {
 std::uint64_t timer::elapsed_microseconds() const {
     double const us = static_cast<double>(elapsed().wall) / 1000.0;
     return us > 0 ? static_cast<std::uint64_t>(us) : 0;
+}
+
+std::uint64_t wall_timer::elapsed_microseconds() const {
+    static std::pair<std::int64_t, std::int64_t> const time_base = details::get_time_base();
+    std::int64_t const ns = (details::get_ticks() - start_wall) * time_base.first / time_base.second;
+    return ns > 0 ? static_cast<std::uint64_t>(ns) / 1000u : 0;
 }
 
 }  // namespace timer
@@ -153,7 +160,7 @@ void state::deduce_siblings_order(test_unit_id tu_id, test_unit_id root, impl::o
 
 namespace {
 
-std::uint64_t child_budget(std::uint64_t t, timer::timer const& tm) {
+std::uint64_t child_budget(std::uint64_t t, timer::wall_timer const& tm) {
     if (t == 0 || t == timeout_exceeded) return t;
     std::uint64_t const e = tm.elapsed_microseconds();
     return e < t ? t - e : timeout_exceeded;
@@ -231,7 +238,7 @@ monitor_outcome state::execute_test_tree(test_unit_id tu_id, std::uint64_t timeo
 
     std::uint64_t elapsed = 0;
     if (result == outcome_ok) {
-        timer::timer const tm;
+        timer::wall_timer const tm;
         if (tu.type == unit_type_suite) {
             test_suite const& ts = static_cast<test_suite const&>(tu);
             for (test_unit_id child : children_in_order(ts)) {
@@ -275,6 +282,12 @@ monitor_outcome state::execute_test_tree(test_unit_id tu_id, std::uint64_t timeo
 
 // ---------------------------------------------------------------- run protocol
 
+namespace {
+bool s_run_announced = false;
+}  // namespace
+
+bool impl::run_was_announced() { return s_run_announced; }
+
 void run(test_unit_id id, bool continue_test) {
     state& st = s_frk_state();
     if (id == invalid_test_unit_id) id = master_test_suite().id;
@@ -293,8 +306,10 @@ void run(test_unit_id id, bool continue_test) {
     bool const was_in_progress = st.in_progress;
     bool const notify = !continue_test || !was_in_progress;
     bool init_ok = true;
+    std::exception_ptr escaped;
 
     if (notify) {
+        s_run_announced = true;
         st.in_progress = false;
         counter_t const count = tcc.count;
         st.notify_ascending([&](test_observer& o) {
@@ -330,7 +345,15 @@ void run(test_unit_id id, bool continue_test) {
             std::srand(seed);
         }
 
-        st.execute_test_tree(id, 0, nullptr);
+        // An observer's notification may throw out of the tree (only test code is
+        // guarded). The run still ends with its report and test_finish, so that
+        // the loggers complete their documents with what was run; then the
+        // exception goes on to the caller.
+        try {
+            st.execute_test_tree(id, 0, nullptr);
+        } catch (...) {
+            escaped = std::current_exception();
+        }
     }
 
     st.in_progress = false;
@@ -347,6 +370,7 @@ void run(test_unit_id id, bool continue_test) {
 
     st.in_progress = was_in_progress;
 
+    if (escaped) std::rethrow_exception(escaped);
     if (!init_ok || framework_init_observer.has_failed()) throw setup_error(const_string());
 }
 

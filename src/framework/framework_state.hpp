@@ -94,14 +94,29 @@ public:
                                       random_generator_helper const* rgh = nullptr);
 
     // Observer notifications in ascending priority order (descending for the finish events).
+    // Each walks a snapshot, so that an observer may (un)register observers
+    // while it is notified; the snapshot lives on the stack unless there are
+    // unusually many observers.
     template <typename F>
     void notify_ascending(F const& f) {
-        std::vector<test_observer*> const copy(observers.begin(), observers.end());
-        for (test_observer* o : copy) f(*o);
+        notify_snapshot(observers.begin(), observers.end(), f);
     }
     template <typename F>
     void notify_descending(F const& f) {
-        std::vector<test_observer*> const copy(observers.rbegin(), observers.rend());
+        notify_snapshot(observers.rbegin(), observers.rend(), f);
+    }
+    template <typename It, typename F>
+    static void notify_snapshot(It first, It last, F const& f) {
+        constexpr std::size_t inline_capacity = 16;
+        test_observer* inline_copy[inline_capacity];
+        std::size_t n = 0;
+        It it = first;
+        for (; it != last && n < inline_capacity; ++it) inline_copy[n++] = *it;
+        if (it == last) {
+            for (std::size_t i = 0; i < n; ++i) f(*inline_copy[i]);
+            return;
+        }
+        std::vector<test_observer*> const copy(first, last);
         for (test_observer* o : copy) f(*o);
     }
 
@@ -124,6 +139,10 @@ public:
 
 namespace impl {
 state& s_frk_state();
+
+// Whether some run has announced its start to the observers (the log among
+// them) since the program began.
+bool run_was_announced();
 
 // A parameter's value, or the given default when the store has none (the
 // parameters are always set after initialization; white-box callers may skip it).

@@ -1,8 +1,11 @@
 // The library's entry point and the listings of the test tree.
+#include "framework/framework_state.hpp"
+
 #include <vexil/test/framework.hpp>
 #include <vexil/test/results_collector.hpp>
 #include <vexil/test/results_reporter.hpp>
 #include <vexil/test/test_tree.hpp>
+#include <vexil/test/unit_test_log.hpp>
 #include <vexil/test/unit_test_log_formatter.hpp>
 #include <vexil/test/unit_test_main.hpp>
 #include <vexil/test/unit_test_parameters.hpp>
@@ -120,6 +123,24 @@ public:
 
 }  // namespace ut_detail
 
+namespace {
+
+// A run that fails before its start is announced leaves the loggers without a
+// document: a JUnit or XML file would stay empty. An empty run is announced to
+// the log instead, so that every logger writes a complete document of nothing.
+void complete_log_documents() {
+    if (framework::impl::run_was_announced()) return;
+    try {
+        unit_test_log_t& log = unit_test_log_t::instance();
+        log.test_start(0);
+        log.test_finish();
+    } catch (...) {
+        // The parameters the loggers read may be missing after a failed parse.
+    }
+}
+
+}  // namespace
+
 int unit_test_main(init_unit_test_func init_func, int argc, char* argv[]) {
     int result_code = 0;
     ut_detail::framework_shutdown_helper shutdown_on_exit;
@@ -167,15 +188,19 @@ int unit_test_main(init_unit_test_func init_func, int argc, char* argv[]) {
         result_code = ex.result_code;
     } catch (framework::internal_error const& ex) {
         results_reporter::get_stream() << "Vexil.Test framework internal error: " << ex.what() << std::endl;
+        complete_log_documents();
         result_code = 200;
     } catch (framework::setup_error const& ex) {
         results_reporter::get_stream() << "Test setup error: " << ex.what() << std::endl;
+        complete_log_documents();
         result_code = 200;
     } catch (std::logic_error const& ex) {
         results_reporter::get_stream() << "Test setup error: " << ex.what() << std::endl;
+        complete_log_documents();
         result_code = 200;
     } catch (...) {
         results_reporter::get_stream() << "Vexil.Test framework internal error: unknown reason" << std::endl;
+        complete_log_documents();
         result_code = 200;
     }
 

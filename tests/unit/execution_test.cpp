@@ -264,6 +264,33 @@ TEST_F(ExecutionTest, AFailingStartNotificationSkipsTheTree) {
                                                  "test_finish"}));
 }
 
+// Only test code is guarded: an observer that throws from a unit notification
+// ends the tree, but the run still makes its report and announces its finish
+// (so that the loggers complete their documents) before the exception goes on.
+TEST_F(ExecutionTest, AnExceptionEscapingTheTreeStillEndsTheRunProperly) {
+    struct failing_unit_start : ut::test_observer {
+        void test_unit_start(test_unit const& tu) override {
+            if (tu.name == "b") throw std::runtime_error("observer broke");
+        }
+        int priority() override { return 5; }
+    } broken;
+    fw::register_observer(broken);
+    tcase(master(), "a");
+    tcase(master(), "b");
+    prepare();
+    try {
+        fw::run();
+        FAIL() << "no error";
+    } catch (std::runtime_error const& e) {
+        EXPECT_STREQ(e.what(), "observer broke");
+    }
+    EXPECT_EQ(journal, (std::vector<std::string>{"test_start 2", "start Master Test Suite", "start a", "body a",
+                                                 "finish a", "test_finish"}));
+    EXPECT_FALSE(report.str().empty());
+    EXPECT_FALSE(fw::test_in_progress());
+    fw::deregister_observer(broken);
+}
+
 struct ordered_global_fixture : ut::global_fixture {
     void setup() override { journal->push_back("setup " + tag); }
     void teardown() override { journal->push_back("teardown " + tag); }

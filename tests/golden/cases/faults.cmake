@@ -1,0 +1,32 @@
+# Faults raised in every place test code runs: the exit code, the log, the report
+# and the JUnit document must survive each and tell what happened.
+set(_fault_saved_runner ${VEXIL_GOLDEN_RUNNER})
+set(VEXIL_GOLDEN_RUNNER ${CMAKE_CURRENT_SOURCE_DIR}/fault_run.py)
+
+set(VEXIL_FAULT_ARGS --color_output=no --logger=HRF,unit_scope:JUNIT,error,junit.xml)
+set(VEXIL_FAULT_PLACES body setup teardown global observer init precondition)
+set(VEXIL_FAULT_KINDS exception null_read div_zero abort overflow timeout)
+# The whole JUnit document is compared for these; the checker below covers the rest.
+set(VEXIL_FAULT_WITH_DOCUMENT body_null_read precondition_exception init_exception)
+set(VEXIL_FAULT_CASES)
+foreach(place IN LISTS VEXIL_FAULT_PLACES)
+  foreach(fault IN LISTS VEXIL_FAULT_KINDS)
+    set(files)
+    if("${place}_${fault}" IN_LIST VEXIL_FAULT_WITH_DOCUMENT)
+      set(files FILES junit.xml)
+    endif()
+    golden(fault_${place}_${fault} fault_matrix ARGS ${VEXIL_FAULT_ARGS} -- ${place} ${fault} ${files})
+    list(APPEND VEXIL_FAULT_CASES fault_${place}_${fault})
+  endforeach()
+endforeach()
+
+set(VEXIL_GOLDEN_RUNNER ${_fault_saved_runner})
+
+# Every JUnit document of the matrix: well-formed, valid, and read as expected.
+foreach(c IN LISTS VEXIL_FAULT_CASES)
+  set_tests_properties(golden.${c} PROPERTIES FIXTURES_SETUP fault_junit_documents)
+endforeach()
+add_test(NAME golden.fault_junit_documents
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/fault_check_junit.py
+  --workdirs ${CMAKE_CURRENT_BINARY_DIR}/work --schema ${CMAKE_CURRENT_SOURCE_DIR}/junit-10-ext.xsd)
+set_tests_properties(golden.fault_junit_documents PROPERTIES FIXTURES_REQUIRED fault_junit_documents)

@@ -1,0 +1,68 @@
+#!/usr/bin/env python3
+"""Checks the JUnit document of every fault golden case: well-formed, valid
+against the schema, and read by junitparser with the counts and per-case
+results that the fault implies."""
+import argparse
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from check_junit import E, P, S, check  # noqa: E402
+
+PLACES = ["body", "setup", "teardown", "global", "observer", "init", "precondition"]
+FAULTS = ["exception", "null_read", "div_zero", "abort", "overflow", "timeout"]
+CRITICAL = {"null_read", "overflow"}
+
+ALL_PASSED = (dict(tests=3, skipped=0, errors=0, failures=0), {"before": P, "faulty": P, "after": P})
+
+
+def expected(place, fault):
+    """(testsuite attributes, {testcase name: result}) for one case."""
+    if fault == "timeout" and place != "body":
+        return ALL_PASSED  # fixtures, hooks and preconditions have no time limit
+    if place in ("body", "setup", "teardown"):
+        if fault == "timeout":  # timed out, not failed; a timed-out case still counts among the tests
+            return dict(tests=3, skipped=0, errors=0, failures=1), {"before": P, "faulty": E, "after": P}
+        # after never runs past a fatal error; its empty record counts as passed
+        after = S if fault in CRITICAL else P
+        return dict(tests=3, skipped=0, errors=1, failures=0), {"before": P, "faulty": E, "after": after}
+    if place == "global":
+        return (dict(tests=0, skipped=0, errors=0, failures=0),
+                {"vexil_test-setup-teardown": E, "before": S, "faulty": S, "after": S})
+    if place == "observer":  # the tree never runs
+        return dict(tests=1, errors=1, failures=0), {"test-setup": P}
+    if place == "init":  # no run: the document of an incorrect set-up
+        return dict(tests=1, errors=1, failures=0), {"test-setup": P}
+    if place == "precondition":
+        return dict(tests=2, skipped=1, errors=0, failures=0), {"before": P, "faulty": S, "after": P}
+    raise ValueError(place)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--workdirs", required=True)
+    ap.add_argument("--schema", required=True)
+    a = ap.parse_args()
+    failed = False
+    for place in PLACES:
+        for fault in FAULTS:
+            case = "fault_%s_%s" % (place, fault)
+            path = os.path.join(a.workdirs, case, "junit.xml")
+            if not os.path.exists(path):
+                print("%s: junit.xml was not written (run golden.%s first)" % (case, case))
+                failed = True
+                continue
+            if os.path.getsize(path) == 0:
+                print("%s: junit.xml is empty" % case)
+                failed = True
+                continue
+            attrs, cases = expected(place, fault)
+            problems = check(path, a.schema, attrs, cases, False)
+            for p in problems:
+                print("%s: %s" % (case, p))
+            failed = failed or bool(problems)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
