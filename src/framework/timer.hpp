@@ -20,6 +20,18 @@ std::pair<std::int64_t, std::int64_t> get_time_base();
 std::int64_t get_ticks();
 }  // namespace details
 
+// A wall-clock stopwatch: reads only the monotonic counter, which costs no
+// system call, unlike the processor time `timer` also samples.
+class wall_timer {
+public:
+    wall_timer() : start_wall(details::get_ticks()) {}
+    // Elapsed wall time in whole microseconds.
+    std::uint64_t elapsed_microseconds() const;
+
+private:
+    std::int64_t start_wall;
+};
+
 // A stopwatch started by its constructor.
 class timer {
 public:
