@@ -162,20 +162,37 @@ void system_signal_exception::report() const {
 
 signal_action::signal_action() noexcept : m_sig(0), m_installed(false), m_new_action(), m_old_action() {}
 
+namespace {
+
+// Whether the last scope found the signal at its default disposition. While
+// that holds, opening installs and fetches the old action in one call; a
+// disposition found to be something else is read first next time, so that a
+// program's own handler is never replaced, even for an instant, once seen.
+bool s_last_found_default[NSIG] = {};
+
+bool is_default(struct sigaction const& a) {
+    if (a.sa_flags & SA_SIGINFO)
+        return a.sa_sigaction == nullptr;
+    return a.sa_handler == SIG_DFL;
+}
+
+}  // namespace
+
 signal_action::signal_action(int sig, bool install, bool attach_dbg, char* alt_stack)
     : m_sig(sig), m_installed(false), m_new_action(), m_old_action() {
     if (!install)
         return;
 
-    if (::sigaction(m_sig, nullptr, &m_new_action) == -1)
-        throw vexil::system_error("sigaction: reading the current disposition");
-
-    // Ignore, a program's own handler, or an enclosing scope's handler.
-    if (m_new_action.sa_flags & SA_SIGINFO) {
-        if (m_new_action.sa_sigaction != nullptr)
+    bool const predicted_default = sig > 0 && sig < NSIG && s_last_found_default[sig];
+    if (!predicted_default) {
+        if (::sigaction(m_sig, nullptr, &m_new_action) == -1)
+            throw vexil::system_error("sigaction: reading the current disposition");
+        // Ignore, a program's own handler, or an enclosing scope's handler.
+        if (!is_default(m_new_action)) {
+            if (sig > 0 && sig < NSIG)
+                s_last_found_default[sig] = false;
             return;
-    } else if (m_new_action.sa_handler != SIG_DFL) {
-        return;
+        }
     }
 
     m_new_action.sa_flags |= SA_SIGINFO;
@@ -188,6 +205,15 @@ signal_action::signal_action(int sig, bool install, bool attach_dbg, char* alt_s
 
     if (::sigaction(m_sig, &m_new_action, &m_old_action) == -1)
         throw vexil::system_error("sigaction: installing the handler");
+
+    if (predicted_default && !is_default(m_old_action)) {
+        // The prediction failed: give the disposition found back at once.
+        ::sigaction(m_sig, &m_old_action, nullptr);
+        s_last_found_default[sig] = false;
+        return;
+    }
+    if (sig > 0 && sig < NSIG)
+        s_last_found_default[sig] = true;
     m_installed = true;
 }
 
@@ -230,17 +256,28 @@ signal_handler::signal_handler(bool catch_system_errors, bool catch_fpe, std::ui
         }
 
         if (alt_stack) {
-            stack_t current{};
-            if (::sigaltstack(nullptr, &current) == -1)
-                throw vexil::system_error("sigaltstack: reading the alternate stack");
-
-            if (current.ss_flags & SS_DISABLE) {
-                stack_t ours{};
-                ours.ss_sp = alt_stack;
-                ours.ss_size = execution_monitor::alt_stack_size;
-                ours.ss_flags = 0;
-                if (::sigaltstack(&ours, nullptr) == -1)
+            // Installing returns the previous stack in the same call; a stack
+            // that was already enabled (the program's or an enclosing
+            // scope's) is put back at once and stays in force.
+            stack_t ours{};
+            ours.ss_sp = alt_stack;
+            ours.ss_size = execution_monitor::alt_stack_size;
+            ours.ss_flags = 0;
+            stack_t previous{};
+            if (::sigaltstack(&ours, &previous) == -1) {
+                int const err = errno;
+                // Running on the current alternate stack: it cannot be changed and stays in force.
+                stack_t current{};
+                bool const on_alt_stack =
+                    err == EPERM && ::sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_ONSTACK);
+                if (!on_alt_stack) {
+                    errno = err;
                     throw vexil::system_error("sigaltstack: installing the alternate stack");
+                }
+            } else if (!(previous.ss_flags & SS_DISABLE)) {
+                previous.ss_flags = 0;
+                ::sigaltstack(&previous, nullptr);
+            } else {
                 m_installed_alt_stack = true;
             }
         }
