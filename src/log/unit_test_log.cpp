@@ -77,9 +77,34 @@ struct unit_test_log_impl {
         return nullptr;
     }
 
+    // The entry's file name as the caller gave it; copied into entry_data
+    // (with unix slashes) only when some logger starts the entry.
+    void materialize_file_name() {
+        if (!file_name_pending) return;
+        file_name_pending = false;
+        entry_data.file_name.clear();
+        for (char c : pending_file_name) entry_data.file_name.push_back(set_unix_slash(c));
+    }
+
+    // Whether some enabled logger takes entries of the current level; values
+    // of an entry nobody takes are dropped before the per-logger walk.
+    void update_entry_admitted() {
+        entry_admitted = false;
+        log_level const l = entry_data.level;
+        if (l == log_nothing || l == log_invalid) return;
+        for (auto const& d : log_formatter_data)
+            if (d.enabled && l >= d.formatter->get_log_level()) {
+                entry_admitted = true;
+                return;
+            }
+    }
+
     std::vector<unit_test_log_data_helper_impl> log_formatter_data;
     log_entry_data entry_data;
     log_checkpoint_data checkpoint_data;
+    const_string pending_file_name;
+    bool file_name_pending = false;
+    bool entry_admitted = false;
 };
 
 unit_test_log_impl& s_log_impl() {
@@ -198,31 +223,37 @@ void unit_test_log_t::set_checkpoint(const_string file, std::size_t line_num, co
 char set_unix_slash(char in) { return in == '\\' ? '/' : in; }
 
 unit_test_log_t& unit_test_log_t::operator<<(log::begin const& b) {
-    if (s_log_impl().has_entry_in_progress()) *this << log::end();
+    unit_test_log_impl& impl = s_log_impl();
+    if (impl.has_entry_in_progress()) *this << log::end();
 
-    for (auto& d : s_log_impl().log_formatter_data)
+    for (auto& d : impl.log_formatter_data)
         if (d.enabled) d.stream_state_saver->restore();
 
-    log_entry_data& entry = s_log_impl().entry_data;
+    log_entry_data& entry = impl.entry_data;
     entry.clear();
-    for (char c : b.file_name) entry.file_name.push_back(set_unix_slash(c));
+    impl.pending_file_name = b.file_name;
+    impl.file_name_pending = true;
+    impl.entry_admitted = false;
     entry.line_num = b.line_num;
     return *this;
 }
 
 unit_test_log_t& unit_test_log_t::operator<<(log::end const&) {
-    if (s_log_impl().has_entry_in_progress()) {
-        log_entry_context(s_log_impl().entry_data.level);
-        for (auto& d : s_log_impl().log_formatter_data)
+    unit_test_log_impl& impl = s_log_impl();
+    if (impl.has_entry_in_progress()) {
+        log_entry_context(impl.entry_data.level);
+        for (auto& d : impl.log_formatter_data)
             if (d.enabled && d.entry_in_progress) d.formatter->log_entry_finish(*d.stream);
-        for (auto& d : s_log_impl().log_formatter_data) d.entry_in_progress = false;
+        for (auto& d : impl.log_formatter_data) d.entry_in_progress = false;
     }
     framework::clear_context();
     return *this;
 }
 
 unit_test_log_t& unit_test_log_t::operator<<(log_level l) {
-    s_log_impl().entry_data.level = l;
+    unit_test_log_impl& impl = s_log_impl();
+    impl.entry_data.level = l;
+    impl.update_entry_admitted();
     return *this;
 }
 
@@ -232,7 +263,8 @@ ut_detail::entry_value_collector unit_test_log_t::operator()(log_level l) {
 }
 
 bool unit_test_log_t::log_entry_start(output_format log_format) {
-    unit_test_log_data_helper_impl* d = s_log_impl().find(log_format);
+    unit_test_log_impl& impl = s_log_impl();
+    unit_test_log_data_helper_impl* d = impl.find(log_format);
     if (!d) return false;
     if (d->entry_in_progress) return true;
     if (!d->enabled) return false;
@@ -249,27 +281,30 @@ bool unit_test_log_t::log_entry_start(output_format log_format) {
     default: return false;
     }
 
-    d->formatter->log_entry_start(*d->stream, s_log_impl().entry_data, kind);
+    impl.materialize_file_name();
+    d->formatter->log_entry_start(*d->stream, impl.entry_data, kind);
     d->entry_in_progress = true;
     return true;
 }
 
 unit_test_log_t& unit_test_log_t::operator<<(const_string value) {
-    if (value.is_empty()) return *this;
+    unit_test_log_impl& impl = s_log_impl();
+    if (value.is_empty() || !impl.entry_admitted) return *this;
     // Index loop: a formatter call must not invalidate the walk.
-    auto& data = s_log_impl().log_formatter_data;
+    auto& data = impl.log_formatter_data;
     for (std::size_t i = 0; i < data.size(); ++i) {
-        if (!data[i].enabled || s_log_impl().entry_data.level < data[i].formatter->get_log_level()) continue;
+        if (!data[i].enabled || impl.entry_data.level < data[i].formatter->get_log_level()) continue;
         if (log_entry_start(data[i].format_id)) data[i].formatter->log_entry_value(*data[i].stream, value);
     }
     return *this;
 }
 
 unit_test_log_t& unit_test_log_t::operator<<(lazy_ostream const& value) {
-    if (value.empty()) return *this;
-    auto& data = s_log_impl().log_formatter_data;
+    unit_test_log_impl& impl = s_log_impl();
+    if (value.empty() || !impl.entry_admitted) return *this;
+    auto& data = impl.log_formatter_data;
     for (std::size_t i = 0; i < data.size(); ++i) {
-        if (!data[i].enabled || s_log_impl().entry_data.level < data[i].formatter->get_log_level()) continue;
+        if (!data[i].enabled || impl.entry_data.level < data[i].formatter->get_log_level()) continue;
         if (log_entry_start(data[i].format_id)) data[i].formatter->log_entry_value(*data[i].stream, value);
     }
     return *this;
