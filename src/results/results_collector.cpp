@@ -70,6 +70,9 @@ namespace {
 
 struct results_collector_impl {
     std::map<test_unit_id, test_results> m_results_store;
+    // The record looked up last: assertions of one case hit it over and over.
+    test_unit_id m_last_id = invalid_test_unit_id;
+    test_results* m_last = nullptr;
 };
 
 results_collector_impl& s_rc_impl() {
@@ -79,7 +82,14 @@ results_collector_impl& s_rc_impl() {
 
 // std::map keeps references valid across insertions, so records handed out
 // stay usable while other units are looked up.
-test_results& record_of(test_unit_id id) { return s_rc_impl().m_results_store[id]; }
+test_results& record_of(test_unit_id id) {
+    results_collector_impl& impl = s_rc_impl();
+    if (impl.m_last && impl.m_last_id == id) return *impl.m_last;
+    test_results& tr = impl.m_results_store[id];
+    impl.m_last_id = id;
+    impl.m_last = &tr;
+    return tr;
+}
 
 // Folds the records of a finishing suite's direct children into the suite's.
 class results_collect_helper : public test_tree_visitor {
@@ -130,7 +140,11 @@ results_collector_t& results_collector_t::instance() {
     return s_instance;
 }
 
-void results_collector_t::test_start(counter_t) { s_rc_impl().m_results_store.clear(); }
+void results_collector_t::test_start(counter_t) {
+    results_collector_impl& impl = s_rc_impl();
+    impl.m_last = nullptr;
+    impl.m_results_store.clear();
+}
 
 void results_collector_t::test_unit_start(test_unit const& tu) {
     test_results& tr = record_of(tu.id);
