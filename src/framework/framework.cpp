@@ -82,16 +82,14 @@ using impl::s_frk_state;
 // ---------------------------------------------------------------- state
 
 void state::clear() {
-    while (!test_units.empty()) {
-        auto const first = test_units.begin();
-        test_unit_id const id = first->first;
-        test_unit* const tu = first->second;
+    test_units.for_each([this](test_unit_id id, test_unit* tu) {
         if (test_id_2_unit_type(id) == unit_type_suite)
             delete static_cast<test_suite*>(tu);
         else
             delete static_cast<test_case*>(tu);
         test_units.erase(id);  // the destructor normally did this already
-    }
+    });
+    test_units.release_storage();
     // The master suite and the automatic suites are gone with the units: a
     // later request creates a fresh master suite instead of using a dangling one.
     master_suite = nullptr;
@@ -191,18 +189,16 @@ void register_test_unit(test_suite* ts) {
 
 void deregister_test_unit(test_unit* tu) {
     auto& units = s_frk_state().test_units;
-    auto it = units.find(tu->id);
-    if (it != units.end() && it->second == tu) units.erase(it);
+    if (units.find(tu->id) == tu) units.erase(tu->id);
 }
 
 void clear() { s_frk_state().clear(); }
 
 test_unit& get(test_unit_id id, test_unit_type t) {
-    auto& units = s_frk_state().test_units;
-    auto it = units.find(id);
-    if (it == units.end()) throw internal_error("Invalid test unit id");
-    if ((it->second->type & t) == 0) throw internal_error("Invalid test unit type");
-    return *it->second;
+    test_unit* const tu = s_frk_state().test_units.find(id);
+    if (!tu) throw internal_error("Invalid test unit id");
+    if ((tu->type & t) == 0) throw internal_error("Invalid test unit type");
+    return *tu;
 }
 
 test_suite& current_auto_test_suite(test_suite* ts, bool push_or_pop) {

@@ -10,6 +10,7 @@
 #include <vexil/test/unit_test_monitor.hpp>
 #include <vexil/test/unit_test_parameters.hpp>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iostream>
@@ -52,6 +53,91 @@ void add_filtered_test_units(test_unit_id root, const_string filter, std::vector
 void unregister_global_fixture_and_configuration();
 
 }  // namespace impl
+
+
+// Units by id. Suites and test cases are numbered consecutively from their
+// first id, so each kind lives in a vector indexed from that id: a look-up is
+// an index, whatever the size of the tree.
+class unit_registry {
+public:
+    test_unit* find(test_unit_id id) const {
+        std::size_t i = 0;
+        std::vector<test_unit*> const* v = slots(id, i);
+        if (v && i < v->size()) return (*v)[i];
+        auto const it = m_sparse.find(id);
+        return it == m_sparse.end() ? nullptr : it->second;
+    }
+    void emplace(test_unit_id id, test_unit* tu) {
+        if (!tu || find(id)) return;
+        std::size_t i = 0;
+        std::vector<test_unit*>* v = slots(id, i);
+        if (!v) return;
+        // Ids far beyond the numbered range (set by hand) go to the sparse map.
+        if (i < v->size())
+            (*v)[i] = tu;
+        else if (i < v->size() + dense_slack)
+            v->resize(i + 1, nullptr), (*v)[i] = tu;
+        else
+            m_sparse.emplace(id, tu);
+        ++m_size;
+    }
+    void erase(test_unit_id id) {
+        std::size_t i = 0;
+        std::vector<test_unit*>* v = slots(id, i);
+        if (v && i < v->size()) {
+            if (!(*v)[i]) return;
+            (*v)[i] = nullptr;
+            --m_size;
+        } else if (m_sparse.erase(id) != 0) {
+            --m_size;
+        }
+    }
+    std::size_t count(test_unit_id id) const { return find(id) ? 1u : 0u; }
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    // Calls f(id, unit) for every unit in ascending id order, on a snapshot: f may erase units.
+    template <typename F>
+    void for_each(F const& f) const {
+        std::vector<std::pair<test_unit_id, test_unit*>> all;
+        all.reserve(m_size);
+        for (std::size_t i = 0; i < m_suites.size(); ++i)
+            if (m_suites[i]) all.emplace_back(static_cast<test_unit_id>(i + 1), m_suites[i]);
+        for (std::size_t i = 0; i < m_cases.size(); ++i)
+            if (m_cases[i]) all.emplace_back(static_cast<test_unit_id>(i + min_test_case_id), m_cases[i]);
+        for (auto const& e : m_sparse) all.push_back(e);
+        std::sort(all.begin(), all.end());
+        for (auto const& e : all) f(e.first, e.second);
+    }
+    void release_storage() {
+        if (m_size != 0) return;
+        std::vector<test_unit*>().swap(m_suites);
+        std::vector<test_unit*>().swap(m_cases);
+        m_sparse.clear();
+    }
+
+private:
+    static constexpr std::size_t dense_slack = 4096;
+
+    std::vector<test_unit*>* slots(test_unit_id id, std::size_t& i) {
+        if (id >= 1 && id < max_test_suite_id) {
+            i = static_cast<std::size_t>(id - 1);
+            return &m_suites;
+        }
+        if (id >= min_test_case_id && id < max_test_case_id) {
+            i = static_cast<std::size_t>(id - min_test_case_id);
+            return &m_cases;
+        }
+        return nullptr;
+    }
+    std::vector<test_unit*> const* slots(test_unit_id id, std::size_t& i) const {
+        return const_cast<unit_registry*>(this)->slots(id, i);
+    }
+
+    std::vector<test_unit*> m_suites;
+    std::vector<test_unit*> m_cases;
+    std::map<test_unit_id, test_unit*> m_sparse;
+    std::size_t m_size = 0;
+};
 
 class state {
 public:
@@ -123,7 +209,7 @@ public:
     master_test_suite_t* master_suite = nullptr;
     std::vector<test_suite*> auto_test_suites;
     test_unit_id current_test_unit_id = invalid_test_unit_id;
-    std::map<test_unit_id, test_unit*> test_units;
+    unit_registry test_units;
     test_unit_id next_test_case_id = min_test_case_id;
     test_unit_id next_test_suite_id = 1;
     bool in_progress = false;
