@@ -5,6 +5,7 @@
 #include <vexil/test/runtime/errors.hpp>
 #include <vexil/test/support/const_string.hpp>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <typeindex>
@@ -49,22 +50,37 @@ public:
         auto found = m_arguments.find(name);
         if (found == m_arguments.end())
             throw access_to_missing_argument() << "There is no argument provided for parameter " << name;
-        argument_ptr arg = found->second;
-        if (arg->p_value_type != std::type_index(typeid(T)))
+        argument& arg = *found->second;
+        if (arg.p_value_type != std::type_index(typeid(T)))
             throw arg_type_mismatch() << "Access with invalid type for argument corresponding to parameter "
                                       << name;
-        return static_cast<typed_argument<T>&>(*arg).p_value;
+        return static_cast<typed_argument<T>&>(arg).p_value;
     }
 
     template <typename T>
     void set(const_string name, T const& value) {
         m_arguments[name] = std::make_shared<typed_argument<T>>(value);
+        ++m_version;
     }
 
-    void clear() { m_arguments.clear(); }
+    void clear() {
+        m_arguments.clear();
+        ++m_version;
+    }
+
+    // The argument object of a parameter, null when there is none. A value
+    // written through get's reference changes this object; set and clear
+    // replace objects and advance version(), so a holder of the pointer knows
+    // when to look again.
+    argument_ptr find(const_string name) const {
+        auto const found = m_arguments.find(name);
+        return found == m_arguments.end() ? argument_ptr() : found->second;
+    }
+    std::uint64_t version() const { return m_version; }
 
 private:
     std::map<const_string, argument_ptr> m_arguments;
+    std::uint64_t m_version = 0;
 };
 
 }  // namespace runtime
