@@ -7,7 +7,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_junit import E, P, S, check  # noqa: E402
+from check_junit import E, F, P, S, check  # noqa: E402
 
 PLACES = ["body", "setup", "teardown", "global", "observer", "init", "precondition"]
 FAULTS = ["exception", "null_read", "div_zero", "abort", "overflow", "timeout"]
@@ -38,6 +38,14 @@ def expected(place, fault):
     raise ValueError(place)
 
 
+# The edge cases: (testsuite attributes, {testcase name: result}).
+EXTREMES = {
+    "fault_long_message": (dict(tests=1, skipped=0, errors=1, failures=0), {"long": E}),
+    "fault_nested": (dict(tests=1, skipped=0, errors=0, failures=1), {"deep": F}),
+    "fault_many": (dict(tests=100000, skipped=0, errors=0, failures=0), {"c%d" % i: P for i in range(100000)}),
+}
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--workdirs", required=True)
@@ -61,6 +69,16 @@ def main():
             for p in problems:
                 print("%s: %s" % (case, p))
             failed = failed or bool(problems)
+    for case, (attrs, cases) in sorted(EXTREMES.items()):
+        path = os.path.join(a.workdirs, case, "junit.xml")
+        if not os.path.exists(path):
+            print("%s: junit.xml was not written (run golden.%s first)" % (case, case))
+            failed = True
+            continue
+        problems = check(path, a.schema, attrs, cases, False)
+        for p in problems:
+            print("%s: %s" % (case, p))
+        failed = failed or bool(problems)
     return 1 if failed else 0
 
 

@@ -30,3 +30,17 @@ add_test(NAME golden.fault_junit_documents
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/fault_check_junit.py
   --workdirs ${CMAKE_CURRENT_BINARY_DIR}/work --schema ${CMAKE_CURRENT_SOURCE_DIR}/junit-10-ext.xsd)
 set_tests_properties(golden.fault_junit_documents PROPERTIES FIXTURES_REQUIRED fault_junit_documents)
+
+# Edges: a huge exception message, a test that leaves the log and report streams
+# in hexadecimal, 1,000 nested suites, 100,000 test cases, sinks that cannot be written.
+golden(fault_long_message fault_extremes ARGS --color_output=no --logger=HRF,error:JUNIT,error,junit.xml -- long_message)
+golden(fault_flags fault_extremes ARGS --color_output=no --log_level=unit_scope --report_level=short -- flags)
+golden(fault_nested fault_extremes ARGS --color_output=no --report_level=short --logger=HRF,error:JUNIT,error,junit.xml -- nested)
+golden(fault_many fault_extremes ARGS --color_output=no --report_level=short --logger=HRF,error:JUNIT,error,junit.xml -- many)
+golden(fault_sink_missing_dir fault_extremes ARGS --report_level=detailed --report_sink=/nonexistent/dir/report.txt
+  --logger=HRF,all,/nonexistent/dir/log.txt:XML,all,/nonexistent/dir/log.xml:JUNIT,all,/nonexistent/dir/junit.xml -- failing)
+golden(fault_sink_full fault_extremes ARGS --report_level=detailed --report_sink=/dev/full
+  --logger=HRF,all,/dev/full:XML,all,/dev/full:JUNIT,all,/dev/full -- failing)
+foreach(c IN ITEMS fault_long_message fault_nested fault_many)
+  set_tests_properties(golden.${c} PROPERTIES FIXTURES_SETUP fault_junit_documents)
+endforeach()
