@@ -74,7 +74,7 @@ execution_monitor::execution_monitor()
       p_use_alt_stack(true),
       p_detect_fp_exceptions(fpe::fpe_off) {}
 
-execution_monitor::~execution_monitor() = default;
+execution_monitor::~execution_monitor() { detail::signal_batch::forget_stack(alt_stack_buffer.get()); }
 
 int execution_monitor::catch_signals(std::function<int()> const& F) {
     if (p_use_alt_stack && !alt_stack_buffer)

@@ -164,6 +164,33 @@ signal_action::signal_action() noexcept : m_sig(0), m_installed(false), m_new_ac
 
 namespace {
 
+// Dispositions and the alternate stack kept in place between the guarded
+// calls of a batch, with what was there before the batch.
+struct kept_disposition {
+    bool kept = false;
+    struct sigaction original;
+};
+int s_batch_depth = 0;
+kept_disposition s_kept[NSIG];
+char* s_kept_stack = nullptr;
+
+void restore_kept(int sig) noexcept {
+    if (!s_kept[sig].kept)
+        return;
+    ::sigaction(sig, &s_kept[sig].original, nullptr);
+    s_kept[sig].kept = false;
+}
+
+void remove_kept_stack() noexcept {
+    if (!s_kept_stack)
+        return;
+    stack_t disable{};
+    disable.ss_flags = SS_DISABLE;
+    disable.ss_size = 32768;
+    ::sigaltstack(&disable, nullptr);
+    s_kept_stack = nullptr;
+}
+
 // Whether the last scope found the signal at its default disposition. While
 // that holds, opening installs and fetches the old action in one call; a
 // disposition found to be something else is read first next time, so that a
@@ -178,12 +205,33 @@ bool is_default(struct sigaction const& a) {
 
 }  // namespace
 
-signal_action::signal_action(int sig, bool install, bool attach_dbg, char* alt_stack)
-    : m_sig(sig), m_installed(false), m_new_action(), m_old_action() {
+signal_action::signal_action(int sig, bool install, bool attach_dbg, char* alt_stack, bool park)
+    : m_sig(sig), m_installed(false), m_park(false), m_new_action(), m_old_action() {
+    bool const in_range = sig > 0 && sig < NSIG;
+    park = park && in_range && sig != SIGALRM;
+    if (park && !install) {
+        // This call runs without the handler: it sees what was there before the batch.
+        restore_kept(sig);
+        return;
+    }
     if (!install)
         return;
 
-    bool const predicted_default = sig > 0 && sig < NSIG && s_last_found_default[sig];
+    if (park && s_kept[sig].kept) {
+        // Ours is still in place unless the previous call replaced it: install
+        // again (one call) instead of reading first.
+        m_new_action.sa_flags = SA_SIGINFO | (alt_stack ? SA_ONSTACK : 0);
+        m_new_action.sa_sigaction = attach_dbg ? &vexil_execution_monitor_attaching_signal_handler
+                                               : &vexil_execution_monitor_jumping_signal_handler;
+        ::sigemptyset(&m_new_action.sa_mask);
+        if (::sigaction(m_sig, &m_new_action, nullptr) == -1)
+            throw vexil::system_error("sigaction: installing the handler");
+        m_installed = true;
+        m_park = true;
+        return;
+    }
+
+    bool const predicted_default = in_range && s_last_found_default[sig];
     if (!predicted_default) {
         if (::sigaction(m_sig, nullptr, &m_new_action) == -1)
             throw vexil::system_error("sigaction: reading the current disposition");
@@ -212,14 +260,48 @@ signal_action::signal_action(int sig, bool install, bool attach_dbg, char* alt_s
         s_last_found_default[sig] = false;
         return;
     }
-    if (sig > 0 && sig < NSIG)
+    if (in_range)
         s_last_found_default[sig] = true;
     m_installed = true;
+    m_park = park;
 }
 
 signal_action::~signal_action() {
-    if (m_installed)
-        ::sigaction(m_sig, &m_old_action, nullptr);
+    if (!m_installed)
+        return;
+    if (m_park) {
+        if (!s_kept[m_sig].kept) {
+            s_kept[m_sig].original = m_old_action;
+            s_kept[m_sig].kept = true;
+        }
+        return;
+    }
+    ::sigaction(m_sig, &m_old_action, nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// signal_batch
+
+signal_batch::signal_batch() noexcept { ++s_batch_depth; }
+
+signal_batch::~signal_batch() {
+    if (--s_batch_depth == 0)
+        flush();
+}
+
+void signal_batch::flush() noexcept {
+    // Reverse order of installation, as the scopes restore them.
+    int const order[] = {SIGALRM, SIGABRT, SIGBUS, SIGSEGV, SIGFPE, SIGILL};
+    for (int sig : order)
+        restore_kept(sig);
+    remove_kept_stack();
+}
+
+bool signal_batch::active() noexcept { return s_batch_depth > 0; }
+
+void signal_batch::forget_stack(char const* alt_stack) noexcept {
+    if (alt_stack && s_kept_stack == alt_stack)
+        remove_kept_stack();
 }
 
 // ---------------------------------------------------------------------------
@@ -234,16 +316,18 @@ signal_handler::signal_handler(bool catch_system_errors, bool catch_fpe, std::ui
                                bool attach_dbg, char* alt_stack)
     : m_prev_handler(s_active_handler),
       m_timeout(timeout_microseconds),
-      m_ILL_action(SIGILL, catch_system_errors, attach_dbg, alt_stack),
-      m_FPE_action(SIGFPE, catch_fpe, attach_dbg, alt_stack),
-      m_SEGV_action(SIGSEGV, catch_system_errors, attach_dbg, alt_stack),
-      m_BUS_action(SIGBUS, catch_system_errors, attach_dbg, alt_stack),
-      m_ABRT_action(SIGABRT, catch_system_errors, attach_dbg, alt_stack),
+      m_ILL_action(SIGILL, catch_system_errors, attach_dbg, alt_stack, outermost_in_batch()),
+      m_FPE_action(SIGFPE, catch_fpe, attach_dbg, alt_stack, outermost_in_batch()),
+      m_SEGV_action(SIGSEGV, catch_system_errors, attach_dbg, alt_stack, outermost_in_batch()),
+      m_BUS_action(SIGBUS, catch_system_errors, attach_dbg, alt_stack, outermost_in_batch()),
+      m_ABRT_action(SIGABRT, catch_system_errors, attach_dbg, alt_stack, outermost_in_batch()),
       m_ALRM_action(SIGALRM, timeout_microseconds != 0, attach_dbg, alt_stack),
       m_jump_buffer(),
       m_captured_signal(),
       m_armed(0),
-      m_installed_alt_stack(false) {
+      m_installed_alt_stack(false),
+      m_park_alt_stack(false),
+      m_alt_stack(alt_stack) {
     m_captured_signal.clear();
     s_active_handler = this;
 
@@ -255,7 +339,20 @@ signal_handler::signal_handler(bool catch_system_errors, bool catch_fpe, std::ui
             ::alarm(alarm_seconds(m_timeout));
         }
 
-        if (alt_stack) {
+        bool const park = outermost_in_batch();
+        if (park && (!alt_stack || s_kept_stack != alt_stack))
+            remove_kept_stack();
+        if (alt_stack && park && s_kept_stack == alt_stack) {
+            // Still ours unless the previous call changed it: install again, one call.
+            stack_t ours{};
+            ours.ss_sp = alt_stack;
+            ours.ss_size = execution_monitor::alt_stack_size;
+            ours.ss_flags = 0;
+            if (::sigaltstack(&ours, nullptr) == -1)
+                throw vexil::system_error("sigaltstack: installing the alternate stack");
+            m_installed_alt_stack = true;
+            m_park_alt_stack = true;
+        } else if (alt_stack) {
             // Installing returns the previous stack in the same call; a stack
             // that was already enabled (the program's or an enclosing
             // scope's) is put back at once and stays in force.
@@ -279,6 +376,7 @@ signal_handler::signal_handler(bool catch_system_errors, bool catch_fpe, std::ui
                 ::sigaltstack(&previous, nullptr);
             } else {
                 m_installed_alt_stack = true;
+                m_park_alt_stack = park;
             }
         }
     } catch (...) {
@@ -297,7 +395,9 @@ signal_handler::~signal_handler() {
 
     // Only the stack this scope installed is removed: an enclosing scope (or
     // the program) may still rely on the one it found.
-    if (m_installed_alt_stack) {
+    if (m_installed_alt_stack && m_park_alt_stack) {
+        s_kept_stack = m_alt_stack;
+    } else if (m_installed_alt_stack) {
         stack_t disable{};
         disable.ss_sp = nullptr;
         disable.ss_size = 32768;

@@ -57,7 +57,9 @@ public:
     // When install is true and the signal has its default disposition, installs
     // the monitor's handler; any other disposition (ignore, or a handler of the
     // program's own) stays in force. Throws vexil::system_error when sigaction fails.
-    signal_action(int sig, bool install, bool attach_dbg, char* alt_stack);
+    // With park (the outermost scope while a signal_batch lives) the installed
+    // handler stays in place when the scope closes.
+    signal_action(int sig, bool install, bool attach_dbg, char* alt_stack, bool park = false);
     ~signal_action();
     signal_action(signal_action const&) = delete;
     signal_action& operator=(signal_action const&) = delete;
@@ -67,8 +69,30 @@ public:
 private:
     int m_sig;
     bool m_installed;
+    bool m_park;
     struct sigaction m_new_action;
     struct sigaction m_old_action;
+};
+
+// While one lives, the outermost scope leaves its handlers and alternate stack
+// in place when it closes, and the next outermost scope takes them over with
+// one call per signal instead of three; the dispositions and the stack found
+// before the first scope are restored when the last batch ends, or earlier by
+// flush(). For a run in which only library code executes between guarded
+// calls, where the dispositions in between cannot be observed. SIGALRM is
+// never kept.
+class signal_batch {
+public:
+    signal_batch() noexcept;
+    ~signal_batch();
+    signal_batch(signal_batch const&) = delete;
+    signal_batch& operator=(signal_batch const&) = delete;
+
+    // Restores whatever is kept now; the batch goes on.
+    static void flush() noexcept;
+    static bool active() noexcept;
+    // A monitor's buffer is going away: a kept stack inside it is removed.
+    static void forget_stack(char const* alt_stack) noexcept;
 };
 
 // One open signal-handling scope around a guarded call. Scopes nest through
@@ -94,6 +118,7 @@ public:
 
 private:
     friend void ::vexil_execution_monitor_jumping_signal_handler(int, siginfo_t*, void*);
+    bool outermost_in_batch() const noexcept { return m_prev_handler == nullptr && signal_batch::active(); }
 
     signal_handler* m_prev_handler;
     std::uint64_t m_timeout;
@@ -107,6 +132,8 @@ private:
     system_signal_exception m_captured_signal;
     volatile sig_atomic_t m_armed;
     bool m_installed_alt_stack;
+    bool m_park_alt_stack;
+    char* m_alt_stack;
 
     static signal_handler* volatile s_active_handler;
 };

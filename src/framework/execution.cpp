@@ -1,8 +1,10 @@
 // Running the test tree: sibling order, the run protocol and the executor.
+#include "execution_monitor/signal_handler.hpp"
 #include "framework/framework_state.hpp"
 #include "framework/timer.hpp"
 
 #include <vexil/test/auto_registration.hpp>
+#include <vexil/test/progress_monitor.hpp>
 #include <vexil/test/results_collector.hpp>
 #include <vexil/test/results_reporter.hpp>
 #include <vexil/test/test_framework_init_observer.hpp>
@@ -15,6 +17,7 @@
 #include <ctime>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -166,6 +169,20 @@ std::uint64_t child_budget(std::uint64_t t, timer::wall_timer const& tm) {
     return e < t ? t - e : timeout_exceeded;
 }
 
+// Whether only library code runs between the guarded calls of a run (no user
+// observer, no custom log formatter): then nobody can see the signal
+// dispositions in between, and the monitor may keep its handlers in place
+// from one call to the next.
+bool only_library_code_between_calls(state::observer_store const& observers) {
+    unit_test_log_t& log = unit_test_log_t::instance();
+    for (test_observer* o : observers) {
+        if (o != &log && o != &results_collector && o != &framework_init_observer &&
+            o != &progress_monitor_t::instance())
+            return false;
+    }
+    return log.get_formatter(format_custom) == nullptr;
+}
+
 // Children in execution order: by rank, each group of equal rank shuffled when a seed is set.
 std::vector<test_unit_id> children_in_order(test_suite const& ts) {
     std::vector<test_unit_id> order;
@@ -208,6 +225,8 @@ monitor_outcome state::execute_test_tree(test_unit_id tu_id, std::uint64_t timeo
     if (timeout_us != 0) t = (own_limit != 0 && own_limit < timeout_us) ? own_limit : timeout_us;
 
     {
+        // Preconditions are the test module's code, run outside any guarded call.
+        if (!tu.preconditions.empty()) vexil::detail::signal_batch::flush();
         test_tools::assertion_result const pre = tu.check_preconditions();
         if (!pre) {
             const_string const reason = pre.message_text();
@@ -350,6 +369,8 @@ void run(test_unit_id id, bool continue_test) {
         // the loggers complete their documents with what was run; then the
         // exception goes on to the caller.
         try {
+            std::unique_ptr<vexil::detail::signal_batch> batch;
+            if (only_library_code_between_calls(st.observers)) batch.reset(new vexil::detail::signal_batch);
             st.execute_test_tree(id, 0, nullptr);
         } catch (...) {
             escaped = std::current_exception();

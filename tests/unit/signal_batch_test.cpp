@@ -1,0 +1,162 @@
+// Handlers kept in place between the guarded calls of a batch: each call still
+// runs with exactly the dispositions an unbatched call would have, and the
+// process gets back what it had when the batch ends.
+#include "execution_monitor/signal_handler.hpp"
+
+#include <vexil/test/execution_monitor.hpp>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <signal.h>
+#include <unistd.h>
+
+using vexil::execution_exception;
+using vexil::execution_monitor;
+using vexil::detail::signal_batch;
+
+namespace {
+
+int const kept_signals[] = {SIGILL, SIGSEGV, SIGBUS, SIGABRT};
+
+void* handler_of(int sig) {
+    struct sigaction sa {};
+    EXPECT_EQ(::sigaction(sig, nullptr, &sa), 0);
+    return (sa.sa_flags & SA_SIGINFO) ? reinterpret_cast<void*>(sa.sa_sigaction)
+                                      : reinterpret_cast<void*>(sa.sa_handler);
+}
+
+void* jumping() { return reinterpret_cast<void*>(&vexil_execution_monitor_jumping_signal_handler); }
+
+bool stack_enabled() {
+    stack_t current{};
+    EXPECT_EQ(::sigaltstack(nullptr, &current), 0);
+    return !(current.ss_flags & SS_DISABLE);
+}
+
+int run(execution_monitor& m, std::function<int()> const& f) {
+    try {
+        return m.execute(f);
+    } catch (execution_exception const& e) {
+        return -static_cast<int>(e.code());
+    }
+}
+
+void own_handler(int) {}
+
+class SignalBatch : public ::testing::Test {
+protected:
+    void TearDown() override {
+        // Whatever happened inside, nothing of the batch is left behind.
+        for (int sig : kept_signals) EXPECT_EQ(handler_of(sig), reinterpret_cast<void*>(SIG_DFL)) << sig;
+        EXPECT_FALSE(stack_enabled());
+        EXPECT_FALSE(signal_batch::active());
+    }
+};
+
+TEST_F(SignalBatch, HandlersStayBetweenCallsAndGoWhenTheBatchEnds) {
+    execution_monitor m;
+    {
+        signal_batch const batch;
+        for (int i = 0; i < 3; ++i) {
+            void* during = nullptr;
+            bool stack_during = false;
+            EXPECT_EQ(run(m, [&] {
+                          during = handler_of(SIGSEGV);
+                          stack_during = stack_enabled();
+                          return 7;
+                      }),
+                      7);
+            EXPECT_EQ(during, jumping());
+            EXPECT_TRUE(stack_during);
+            // Kept in place between calls.
+            EXPECT_EQ(handler_of(SIGSEGV), jumping());
+        }
+        // A fault is still caught by the kept handler, and the next call works.
+        EXPECT_EQ(run(m, [] { return ::raise(SIGABRT); }), -static_cast<int>(execution_exception::system_error));
+        EXPECT_EQ(run(m, [] { return 1; }), 1);
+    }
+    EXPECT_EQ(handler_of(SIGSEGV), reinterpret_cast<void*>(SIG_DFL));
+}
+
+TEST_F(SignalBatch, AHandlerInstalledByACallDoesNotReachTheNextCall) {
+    execution_monitor m;
+    signal_batch const batch;
+    run(m, [] {
+        ::signal(SIGSEGV, &own_handler);
+        return 0;
+    });
+    void* next = nullptr;
+    run(m, [&next] {
+        next = handler_of(SIGSEGV);
+        return 0;
+    });
+    EXPECT_EQ(next, jumping());
+}
+
+TEST_F(SignalBatch, ACallWithoutSystemErrorsSeesTheOriginalDispositions) {
+    execution_monitor m;
+    signal_batch const batch;
+    run(m, [] { return 0; });
+    m.p_catch_system_errors = false;
+    m.p_use_alt_stack = false;
+    void* during = jumping();
+    bool stack_during = true;
+    run(m, [&] {
+        during = handler_of(SIGBUS);
+        stack_during = stack_enabled();
+        return 0;
+    });
+    EXPECT_EQ(during, reinterpret_cast<void*>(SIG_DFL));
+    EXPECT_FALSE(stack_during);
+}
+
+TEST_F(SignalBatch, FlushRestoresAtOnceAndAProgramHandlerIsLeftAlone) {
+    execution_monitor m;
+    signal_batch const batch;
+    run(m, [] { return 0; });
+    signal_batch::flush();
+    EXPECT_EQ(handler_of(SIGILL), reinterpret_cast<void*>(SIG_DFL));
+    EXPECT_FALSE(stack_enabled());
+
+    // A handler of the program's own set between calls stays in force during the next ones.
+    struct sigaction own {}, saved{};
+    own.sa_handler = &own_handler;
+    ASSERT_EQ(::sigaction(SIGABRT, &own, &saved), 0);
+    for (int i = 0; i < 2; ++i) {
+        void* during = nullptr;
+        run(m, [&during] {
+            during = handler_of(SIGABRT);
+            return 0;
+        });
+        EXPECT_EQ(during, reinterpret_cast<void*>(&own_handler));
+    }
+    signal_batch::flush();
+    EXPECT_EQ(handler_of(SIGABRT), reinterpret_cast<void*>(&own_handler));
+    ::sigaction(SIGABRT, &saved, nullptr);
+}
+
+TEST_F(SignalBatch, AMonitorGoingAwayTakesItsKeptStackWithIt) {
+    signal_batch const batch;
+    {
+        execution_monitor m;
+        run(m, [] { return 0; });
+        EXPECT_TRUE(stack_enabled());
+    }
+    EXPECT_FALSE(stack_enabled());
+}
+
+TEST_F(SignalBatch, NestedCallsLeaveTheOuterHandlersInPlace) {
+    execution_monitor outer, inner;
+    signal_batch const batch;
+    void* after_inner = nullptr;
+    run(outer, [&] {
+        run(inner, [] { return 0; });
+        after_inner = handler_of(SIGSEGV);
+        return 0;
+    });
+    EXPECT_EQ(after_inner, jumping());
+}
+
+}  // namespace
