@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iostream>
+#include <list>
 #include <random>
 #include <set>
 #include <sstream>
@@ -100,7 +101,9 @@ protected:
 
     parse_result run(std::vector<std::string> args) {
         args.insert(args.begin(), "/path/to/prog");
-        arg_vector av(args);
+        // The parser keeps referring to the program name in argv[0] (as a real
+        // program's argv lives on): the vector must outlive the parser's use.
+        arg_vector& av = argvs.emplace_back(args);
         parse_result r;
         cerr_capture cap;
         try {
@@ -113,6 +116,7 @@ protected:
         return r;
     }
 
+    std::list<arg_vector> argvs;
     parameters_store ps;
     cla::parser p;
     arguments_store as;
