@@ -205,8 +205,10 @@ bool is_default(struct sigaction const& a) {
 
 }  // namespace
 
+// The two records are not cleared here: each is filled (by sigaction or field
+// by field) before it is read, and most scopes never touch them.
 signal_action::signal_action(int sig, bool install, bool attach_dbg, char* alt_stack, bool park)
-    : m_sig(sig), m_installed(false), m_park(false), m_new_action(), m_old_action() {
+    : m_sig(sig), m_installed(false), m_park(false) {
     bool const in_range = sig > 0 && sig < NSIG;
     park = park && in_range && sig != SIGALRM;
     if (park && !install) {
@@ -220,19 +222,23 @@ signal_action::signal_action(int sig, bool install, bool attach_dbg, char* alt_s
     if (park && s_kept[sig].kept) {
         // Ours is still in place unless the previous call replaced it: install
         // again (one call) instead of reading first.
+        m_new_action = {};
         m_new_action.sa_flags = SA_SIGINFO | (alt_stack ? SA_ONSTACK : 0);
         m_new_action.sa_sigaction = attach_dbg ? &vexil_execution_monitor_attaching_signal_handler
                                                : &vexil_execution_monitor_jumping_signal_handler;
         ::sigemptyset(&m_new_action.sa_mask);
         if (::sigaction(m_sig, &m_new_action, nullptr) == -1)
             throw vexil::system_error("sigaction: installing the handler");
+        m_old_action = s_kept[sig].original;
         m_installed = true;
         m_park = true;
         return;
     }
 
     bool const predicted_default = in_range && s_last_found_default[sig];
-    if (!predicted_default) {
+    if (predicted_default) {
+        m_new_action = {};
+    } else {
         if (::sigaction(m_sig, nullptr, &m_new_action) == -1)
             throw vexil::system_error("sigaction: reading the current disposition");
         // Ignore, a program's own handler, or an enclosing scope's handler.

@@ -4,6 +4,7 @@
 #include <vexil/test/results_collector.hpp>
 #include <vexil/test/unit_test_log.hpp>
 
+#include <deque>
 #include <map>
 
 namespace vexil {
@@ -68,11 +69,43 @@ void test_results::clear() {
 
 namespace {
 
+// Records by id. Suites and test cases are numbered consecutively, so each
+// kind is a deque indexed from its first id (growing a deque at its end keeps
+// the records handed out valid); ids far beyond the numbered range go to a map.
 struct results_collector_impl {
-    std::map<test_unit_id, test_results> m_results_store;
+    std::deque<test_results> m_suites;
+    std::deque<test_results> m_cases;
+    std::map<test_unit_id, test_results> m_sparse;
     // The record looked up last: assertions of one case hit it over and over.
     test_unit_id m_last_id = invalid_test_unit_id;
     test_results* m_last = nullptr;
+
+    static constexpr std::size_t dense_slack = 4096;
+
+    test_results& slot(test_unit_id id) {
+        std::deque<test_results>* dq = nullptr;
+        std::size_t i = 0;
+        if (id >= 1 && id < max_test_suite_id) {
+            dq = &m_suites;
+            i = static_cast<std::size_t>(id - 1);
+        } else if (id >= min_test_case_id && id < max_test_case_id) {
+            dq = &m_cases;
+            i = static_cast<std::size_t>(id - min_test_case_id);
+        }
+        if (dq && i < dq->size()) return (*dq)[i];
+        if (dq && i < dq->size() + dense_slack && m_sparse.find(id) == m_sparse.end()) {
+            dq->resize(i + 1);
+            return (*dq)[i];
+        }
+        return m_sparse[id];
+    }
+
+    void clear() {
+        m_last = nullptr;
+        m_suites.clear();
+        m_cases.clear();
+        m_sparse.clear();
+    }
 };
 
 results_collector_impl& s_rc_impl() {
@@ -80,12 +113,11 @@ results_collector_impl& s_rc_impl() {
     return s_impl;
 }
 
-// std::map keeps references valid across insertions, so records handed out
-// stay usable while other units are looked up.
+// Records handed out stay valid while other units are looked up.
 test_results& record_of(test_unit_id id) {
     results_collector_impl& impl = s_rc_impl();
     if (impl.m_last && impl.m_last_id == id) return *impl.m_last;
-    test_results& tr = impl.m_results_store[id];
+    test_results& tr = impl.slot(id);
     impl.m_last_id = id;
     impl.m_last = &tr;
     return tr;
@@ -141,9 +173,7 @@ results_collector_t& results_collector_t::instance() {
 }
 
 void results_collector_t::test_start(counter_t) {
-    results_collector_impl& impl = s_rc_impl();
-    impl.m_last = nullptr;
-    impl.m_results_store.clear();
+    s_rc_impl().clear();
 }
 
 void results_collector_t::test_unit_start(test_unit const& tu) {

@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <set>
 #include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace vexil {
 namespace unit_test {
@@ -225,15 +229,22 @@ void test_suite::generate() {
 }
 
 void test_suite::check_for_duplicate_test_cases() {
-    std::set<std::string> names;
-    for (test_unit_id child : children) {
-        test_unit const& tu = framework::get(child, unit_type_any);
-        if (!names.insert(tu.name).second) {
-            std::string msg = "test unit with name '" + tu.name + "' registered multiple times in the test suite '" +
-                              name + "'";
-            throw framework::setup_error(msg);
-        }
-    }
+    // Sorted views of the names with their positions: no copies, one allocation.
+    // The unit reported is the first child whose name an earlier child has.
+    std::vector<std::pair<std::string_view, std::size_t>> names;
+    names.reserve(children.size());
+    for (std::size_t i = 0; i < children.size(); ++i)
+        names.emplace_back(framework::get(children[i], unit_type_any).name, i);
+    std::sort(names.begin(), names.end());
+    std::size_t first_repeat = children.size();
+    for (std::size_t k = 1; k < names.size(); ++k)
+        if (names[k].first == names[k - 1].first) first_repeat = std::min(first_repeat, names[k].second);
+    if (first_repeat == children.size()) return;
+
+    test_unit const& tu = framework::get(children[first_repeat], unit_type_any);
+    std::string msg =
+        "test unit with name '" + tu.name + "' registered multiple times in the test suite '" + name + "'";
+    throw framework::setup_error(msg);
 }
 
 // ---------------------------------------------------------------- master suite
