@@ -1,10 +1,7 @@
 // XML escaping: utils::print_escaped as an attribute value and
 // utils::print_escaped_cdata as element content. Each output, wrapped in its
-// element, must be well-formed markup that reads back as the input.
-//
-// Character validity (control characters, malformed UTF-8) is checked too when
-// VEXIL_FUZZ_XML_CHARS is set: the escaping writes such bytes through unchanged,
-// so a document holding them is not well-formed XML.
+// element, must be well-formed XML: markup that reads back as the input, made
+// only of characters XML allows (anything else in the input reads back as U+FFFD).
 #include "fuzz_support.hpp"
 
 #include <vexil/test/support/xml_escape.hpp>
@@ -13,8 +10,6 @@
 #include <sstream>
 
 namespace {
-
-bool g_check_chars = false;
 
 // Well-formed UTF-8 of characters that XML 1.0 allows.
 bool valid_xml_chars(std::string const& s) {
@@ -54,6 +49,29 @@ bool valid_xml_chars(std::string const& s) {
     return true;
 }
 
+// The input as a reader sees it: every byte that starts no allowed character
+// replaced by U+FFFD.
+std::string readable(std::string const& input) {
+    std::string r;
+    std::size_t i = 0;
+    while (i < input.size()) {
+        std::size_t n = 0;
+        for (std::size_t len = 1; len <= 4 && i + len <= input.size(); ++len)
+            if (valid_xml_chars(input.substr(i, len))) {
+                n = len;
+                break;
+            }
+        if (n == 0) {
+            r += "\xEF\xBF\xBD";
+            ++i;
+        } else {
+            r.append(input, i, n);
+            i += n;
+        }
+    }
+    return r;
+}
+
 // An attribute value: no markup characters; every '&' starts one of the five
 // entities; decoding gives the input back.
 void check_attribute(std::string const& input) {
@@ -83,8 +101,8 @@ void check_attribute(std::string const& input) {
         }
         if (!known) fuzz::fail("'&' that starts no entity", out);
     }
-    if (decoded != input) fuzz::fail("attribute does not read back as the input", out);
-    if (g_check_chars && !valid_xml_chars(out)) fuzz::fail("attribute holds characters XML does not allow", out);
+    if (decoded != readable(input)) fuzz::fail("attribute does not read back as the input", out);
+    if (!valid_xml_chars(out)) fuzz::fail("attribute holds characters XML does not allow", out);
 }
 
 // Element content: one or more CDATA sections directly after each other, whose
@@ -107,16 +125,11 @@ void check_cdata(std::string const& input) {
         joined.append(out, i, end - i);
         i = end + close.size();
     }
-    if (joined != input) fuzz::fail("CDATA does not read back as the input", out);
-    if (g_check_chars && !valid_xml_chars(joined)) fuzz::fail("CDATA holds characters XML does not allow", out);
+    if (joined != readable(input)) fuzz::fail("CDATA does not read back as the input", out);
+    if (!valid_xml_chars(joined)) fuzz::fail("CDATA holds characters XML does not allow", out);
 }
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    g_check_chars = std::getenv("VEXIL_FUZZ_XML_CHARS") != nullptr;
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
     std::string const input(reinterpret_cast<char const*>(data), size);

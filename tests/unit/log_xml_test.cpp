@@ -44,13 +44,24 @@ TEST(XmlEscaping, EntitiesAndCdataSplitting) {
         {"]]]>", "]]]&gt;", "]]]]]><![CDATA[>"},
         {"]]", "]]", "]]"},
         {"", "", ""},
+        // What XML cannot hold becomes U+FFFD; well-formed UTF-8 passes unchanged.
+        {"a\x01" "b\x1b[0m", "a\xEF\xBF\xBD" "b\xEF\xBF\xBD[0m", "a\xEF\xBF\xBD" "b\xEF\xBF\xBD[0m"},
+        {"tab\tlf\ncr\r", "tab\tlf\ncr\r", "tab\tlf\ncr\r"},
+        {"\xC3\xA4 \xE2\x82\xAC \xF0\x9F\x98\x80", "\xC3\xA4 \xE2\x82\xAC \xF0\x9F\x98\x80",
+         "\xC3\xA4 \xE2\x82\xAC \xF0\x9F\x98\x80"},
+        {"latin1 \xE4<", "latin1 \xEF\xBF\xBD&lt;", "latin1 \xEF\xBF\xBD<"},
+        {"\xC0\xAF \xED\xA0\x80 \xEF\xBF\xBE \xE2\x82", "\xEF\xBF\xBD\xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD "
+         "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD", nullptr},
+        {"\x02]]>\x03", "\xEF\xBF\xBD]]&gt;\xEF\xBF\xBD", "\xEF\xBF\xBD]]]]><![CDATA[>\xEF\xBF\xBD"},
     };
     for (auto const& r : table) {
         std::ostringstream e, c;
         utils::print_escaped(e, r.in);
         utils::print_escaped_cdata(c, r.in);
         EXPECT_EQ(e.str(), r.escaped) << r.in;
-        EXPECT_EQ(c.str(), r.cdata) << r.in;
+        if (r.cdata) {
+            EXPECT_EQ(c.str(), r.cdata) << r.in;
+        }
     }
     EXPECT_EQ(output::file_basename("dir/sub\\f.cpp"), "f.cpp");
     EXPECT_EQ(output::file_basename("dir/"), "");
