@@ -63,7 +63,8 @@ public:
     test_unit* find(test_unit_id id) const {
         std::size_t i = 0;
         std::vector<test_unit*> const* v = slots(id, i);
-        if (v && i < v->size()) return (*v)[i];
+        if (v && i < v->size() && (*v)[i]) return (*v)[i];
+        if (m_sparse.empty()) return nullptr;
         auto const it = m_sparse.find(id);
         return it == m_sparse.end() ? nullptr : it->second;
     }
@@ -84,11 +85,10 @@ public:
     void erase(test_unit_id id) {
         std::size_t i = 0;
         std::vector<test_unit*>* v = slots(id, i);
-        if (v && i < v->size()) {
-            if (!(*v)[i]) return;
+        if (v && i < v->size() && (*v)[i]) {
             (*v)[i] = nullptr;
             --m_size;
-        } else if (m_sparse.erase(id) != 0) {
+        } else if (!m_sparse.empty() && m_sparse.erase(id) != 0) {
             --m_size;
         }
     }
@@ -104,8 +104,10 @@ public:
             if (m_suites[i]) all.emplace_back(static_cast<test_unit_id>(i + 1), m_suites[i]);
         for (std::size_t i = 0; i < m_cases.size(); ++i)
             if (m_cases[i]) all.emplace_back(static_cast<test_unit_id>(i + min_test_case_id), m_cases[i]);
-        for (auto const& e : m_sparse) all.push_back(e);
-        std::sort(all.begin(), all.end());
+        if (!m_sparse.empty()) {
+            for (auto const& e : m_sparse) all.push_back(e);
+            std::sort(all.begin(), all.end());
+        }
         for (auto const& e : all) f(e.first, e.second);
     }
     void release_storage() {

@@ -92,8 +92,12 @@ struct results_collector_impl {
             dq = &m_cases;
             i = static_cast<std::size_t>(id - min_test_case_id);
         }
+        if (!m_sparse.empty()) {
+            auto const it = m_sparse.find(id);
+            if (it != m_sparse.end()) return it->second;
+        }
         if (dq && i < dq->size()) return (*dq)[i];
-        if (dq && i < dq->size() + dense_slack && m_sparse.find(id) == m_sparse.end()) {
+        if (dq && i < dq->size() + dense_slack) {
             dq->resize(i + 1);
             return (*dq)[i];
         }

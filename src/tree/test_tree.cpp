@@ -7,6 +7,7 @@
 #include <vexil/test/unit_test_parameters.hpp>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -229,21 +230,37 @@ void test_suite::generate() {
 }
 
 void test_suite::check_for_duplicate_test_cases() {
-    // Sorted views of the names with their positions: no copies, one allocation.
-    // The unit reported is the first child whose name an earlier child has.
-    std::vector<std::pair<std::string_view, std::size_t>> names;
-    names.reserve(children.size());
-    for (std::size_t i = 0; i < children.size(); ++i)
-        names.emplace_back(framework::get(children[i], unit_type_any).name, i);
-    std::sort(names.begin(), names.end());
-    std::size_t first_repeat = children.size();
-    for (std::size_t k = 1; k < names.size(); ++k)
-        if (names[k].first == names[k - 1].first) first_repeat = std::min(first_repeat, names[k].second);
-    if (first_repeat == children.size()) return;
+    // Names are compared through their hashes, sorted with the positions; only
+    // names of equal hash are compared as text. No name is copied. The unit
+    // reported is the first child whose name an earlier child has.
+    std::size_t const n = children.size();
+    std::vector<std::string_view> names;
+    std::vector<std::pair<std::size_t, std::size_t>> keyed;
+    names.reserve(n);
+    keyed.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        names.emplace_back(framework::get(children[i], unit_type_any).name);
+        keyed.emplace_back(std::hash<std::string_view>()(names.back()), i);
+    }
+    std::sort(keyed.begin(), keyed.end());
 
-    test_unit const& tu = framework::get(children[first_repeat], unit_type_any);
-    std::string msg =
-        "test unit with name '" + tu.name + "' registered multiple times in the test suite '" + name + "'";
+    std::size_t first_repeat = n;
+    for (std::size_t a = 0; a < n;) {
+        std::size_t b = a + 1;
+        while (b < n && keyed[b].first == keyed[a].first) ++b;
+        // Within a run the positions ascend: a later one equal to an earlier one repeats it.
+        for (std::size_t k = a + 1; k < b; ++k)
+            for (std::size_t j = a; j < k; ++j)
+                if (names[keyed[j].second] == names[keyed[k].second]) {
+                    first_repeat = std::min(first_repeat, keyed[k].second);
+                    break;
+                }
+        a = b;
+    }
+    if (first_repeat == n) return;
+
+    std::string msg = "test unit with name '" + std::string(names[first_repeat]) +
+                      "' registered multiple times in the test suite '" + name + "'";
     throw framework::setup_error(msg);
 }
 
