@@ -197,6 +197,25 @@ void remove_kept_stack() noexcept {
 // program's own handler is never replaced, even for an instant, once seen.
 bool s_last_found_default[NSIG] = {};
 
+// The action a kept handler is installed with again, one per handler and stack choice.
+struct sigaction const& our_action(bool attach_dbg, bool on_alt_stack) {
+    static struct sigaction actions[2][2];
+    static bool built = false;
+    if (!built) {
+        for (int dbg = 0; dbg < 2; ++dbg)
+            for (int alt = 0; alt < 2; ++alt) {
+                struct sigaction& a = actions[dbg][alt];
+                a = {};
+                a.sa_flags = SA_SIGINFO | (alt ? SA_ONSTACK : 0);
+                a.sa_sigaction = dbg ? &vexil_execution_monitor_attaching_signal_handler
+                                     : &vexil_execution_monitor_jumping_signal_handler;
+                ::sigemptyset(&a.sa_mask);
+            }
+        built = true;
+    }
+    return actions[attach_dbg ? 1 : 0][on_alt_stack ? 1 : 0];
+}
+
 bool is_default(struct sigaction const& a) {
     if (a.sa_flags & SA_SIGINFO)
         return a.sa_sigaction == nullptr;
@@ -208,7 +227,7 @@ bool is_default(struct sigaction const& a) {
 // The two records are not cleared here: each is filled (by sigaction or field
 // by field) before it is read, and most scopes never touch them.
 signal_action::signal_action(int sig, bool install, bool attach_dbg, char* alt_stack, bool park)
-    : m_sig(sig), m_installed(false), m_park(false) {
+    : m_sig(sig), m_installed(false), m_park(false), m_from_kept(false) {
     bool const in_range = sig > 0 && sig < NSIG;
     park = park && in_range && sig != SIGALRM;
     if (park && !install) {
@@ -222,16 +241,11 @@ signal_action::signal_action(int sig, bool install, bool attach_dbg, char* alt_s
     if (park && s_kept[sig].kept) {
         // Ours is still in place unless the previous call replaced it: install
         // again (one call) instead of reading first.
-        m_new_action = {};
-        m_new_action.sa_flags = SA_SIGINFO | (alt_stack ? SA_ONSTACK : 0);
-        m_new_action.sa_sigaction = attach_dbg ? &vexil_execution_monitor_attaching_signal_handler
-                                               : &vexil_execution_monitor_jumping_signal_handler;
-        ::sigemptyset(&m_new_action.sa_mask);
-        if (::sigaction(m_sig, &m_new_action, nullptr) == -1)
+        if (::sigaction(m_sig, &our_action(attach_dbg, alt_stack != nullptr), nullptr) == -1)
             throw vexil::system_error("sigaction: installing the handler");
-        m_old_action = s_kept[sig].original;
         m_installed = true;
         m_park = true;
+        m_from_kept = true;
         return;
     }
 
@@ -276,10 +290,11 @@ signal_action::~signal_action() {
     if (!m_installed)
         return;
     if (m_park) {
-        if (!s_kept[m_sig].kept) {
+        // Taken over from the batch, the original is still recorded (also when
+        // a flush restored it meanwhile: ours is back in place now).
+        if (!m_from_kept && !s_kept[m_sig].kept)
             s_kept[m_sig].original = m_old_action;
-            s_kept[m_sig].kept = true;
-        }
+        s_kept[m_sig].kept = true;
         return;
     }
     ::sigaction(m_sig, &m_old_action, nullptr);

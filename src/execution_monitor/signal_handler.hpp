@@ -70,6 +70,7 @@ private:
     int m_sig;
     bool m_installed;
     bool m_park;
+    bool m_from_kept;
     struct sigaction m_new_action;
     struct sigaction m_old_action;
 };

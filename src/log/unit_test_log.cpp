@@ -107,10 +107,16 @@ struct unit_test_log_impl {
     bool entry_admitted = false;
 };
 
-unit_test_log_impl& s_log_impl() {
+unit_test_log_impl* s_log_impl_ptr = nullptr;
+
+unit_test_log_impl& s_log_impl_create() {
     static unit_test_log_impl the_inst;
+    s_log_impl_ptr = &the_inst;
     return the_inst;
 }
+
+// Every entry reaches this several times: after the first call it is one load.
+inline unit_test_log_impl& s_log_impl() { return s_log_impl_ptr ? *s_log_impl_ptr : s_log_impl_create(); }
 
 // Writes the current context frames to one logger; nothing when there are none.
 void write_context(unit_test_log_data_helper_impl& d, log_level l) {
