@@ -9,7 +9,11 @@ command -v python3 >/dev/null || need+=(python3)
 command -v xmllint >/dev/null || need+=(libxml2-utils)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
 if [ "${1:-}" = "--tests" ]; then
-  python3 -c 'import junitparser' 2>/dev/null || need+=(python3-junitparser)
+  # The JUnit checker runs with Debian's python3, where the package installs.
+  /usr/bin/python3 -c 'import junitparser' 2>/dev/null || need+=(python3-junitparser)
+  command -v clang++ >/dev/null || need+=(clang)
+  [ -d /usr/lib/llvm-14/lib/clang ] && ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 \
+    || need+=(libclang-rt-14-dev)
 fi
 if [ ${#need[@]} -gt 0 ]; then
   apt-get update
