@@ -453,13 +453,23 @@ void init(int& argc, char** argv) {
     parameters_store& parameters = s_parameters_store();
     arguments_store& arguments = s_arguments_store();
     std::unique_ptr<cla::parser> parser;
+    // Without command-line arguments the parser (its name trie is most of the
+    // start-up) is built only if usage, help or version output needs it.
+    bool parser_tried = false;
+    auto need_parser = [&]() -> cla::parser* {
+        if (!parser_tried) {
+            parser_tried = true;
+            parser.reset(new cla::parser(parameters, "--", "no_"));
+            argc = parser->parse(argc, argv, arguments);
+        }
+        return parser.get();
+    };
 
     try {
         if (parameters.is_empty()) register_parameters(parameters);
         arguments.clear();
 
-        parser.reset(new cla::parser(parameters, "--", "no_"));
-        argc = parser->parse(argc, argv, arguments);
+        if (argc > 1) need_parser();
 
         env::env_detail::fetch_absent(parameters, arguments, env::env_detail::sys_read_var);
         finalize_arguments(parameters, arguments);
@@ -468,15 +478,15 @@ void init(int& argc, char** argv) {
         if (arguments.has(vxrt_color_output)) use_color = arguments.get<bool>(vxrt_color_output);
 
         if (arguments.get<bool>(vxrt_version)) {
-            parser->version(std::cerr);
+            need_parser()->version(std::cerr);
             throw framework::nothing_to_test(0);
         }
         if (arguments.get<bool>(vxrt_usage)) {
-            parser->usage(std::cerr, const_string(), use_color);
+            need_parser()->usage(std::cerr, const_string(), use_color);
             throw framework::nothing_to_test(0);
         }
         if (arguments.has(vxrt_help)) {
-            parser->help(std::cerr, parameters, arguments.get<std::string>(vxrt_help), use_color);
+            need_parser()->help(std::cerr, parameters, arguments.get<std::string>(vxrt_help), use_color);
             throw framework::nothing_to_test(0);
         }
 
@@ -498,12 +508,12 @@ void init(int& argc, char** argv) {
             print_candidates(e.suggestions);
         } else {
             std::cerr << "\n";
-            error_usage(parser.get(), const_string());
+            error_usage(need_parser(), const_string());
         }
         throw framework::nothing_to_test(200);
     } catch (input_error const& e) {
         std::cerr << e.msg << "\n\n";
-        error_usage(parser.get(), e.param_name);
+        error_usage(need_parser(), e.param_name);
         throw framework::nothing_to_test(200);
     }
 }
