@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <locale>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -192,20 +193,28 @@ void junit_log_formatter::log_entry_start(std::ostream&, log_entry_data const& e
     }
     if (log.ignore_values) return;
 
-    std::ostringstream o;
-    if (label) {
-        o << label << '\n';
+    // Built directly into the string: a string stream per entry costs more
+    // than the whole entry once many cases log.
+    const_string const file = file_basename(entry_data.file_name);
+    std::string o;
+    o.reserve(64 + file.size());
+    o += label ? label : "ASSERTION FAILURE:";
+    o += "\n- file   : ";
+    o.append(file.begin(), file.end());
+    o += "\n- line   : ";
+    if (std::locale() == std::locale::classic()) {
+        o += std::to_string(entry_data.line_num);
     } else {
-        o << "ASSERTION FAILURE:" << '\n';
+        std::ostringstream line;  // the global locale's digits, as a stream would write them
+        line << entry_data.line_num;
+        o += line.str();
     }
-    o << "- file   : " << file_basename(entry_data.file_name) << '\n'
-      << "- line   : " << entry_data.line_num << '\n'
-      << "- message: ";
+    o += "\n- message: ";
 
     if (label)
-        log.entries.emplace_back("info", "message", o.str(), assertion_entry::kind_info);
+        log.entries.emplace_back("info", "message", std::move(o), assertion_entry::kind_info);
     else
-        log.entries.emplace_back("failure", let == entry_error ? "assertion error" : "fatal error", o.str(),
+        log.entries.emplace_back("failure", let == entry_error ? "assertion error" : "fatal error", std::move(o),
                                  assertion_entry::kind_failure);
 }
 

@@ -48,6 +48,12 @@ std::size_t xml_char_length(char const* p, char const* end) {
 void write_xml_chars(std::ostream& os, char const* begin, char const* end) {
     char const* run = begin;
     for (char const* p = begin; p != end;) {
+        // Printable ASCII, the common case, needs no decoding.
+        unsigned char const c = static_cast<unsigned char>(*p);
+        if (c >= 0x20 && c < 0x80) {
+            ++p;
+            continue;
+        }
         std::size_t const n = xml_char_length(p, end);
         if (n != 0) {
             p += n;
