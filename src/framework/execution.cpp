@@ -1,6 +1,7 @@
 // Running the test tree: sibling order, the run protocol and the executor.
 #include "execution_monitor/signal_handler.hpp"
 #include "framework/framework_state.hpp"
+#include "framework/passed_shortcut.hpp"
 #include "framework/timer.hpp"
 
 #include <vexil/test/auto_registration.hpp>
@@ -277,6 +278,7 @@ monitor_outcome state::execute_test_tree(test_unit_id tu_id, std::uint64_t timeo
             context_index = 0;
             {
                 impl::current_unit_scope const scope(tc.id);
+                impl::passed_shortcut_scope const shortcut(tc.id, only_library_code_between_calls(observers));
                 result = unit_test_monitor.execute_and_translate(tc.test_func, t);
             }
             elapsed = tm.elapsed_microseconds();

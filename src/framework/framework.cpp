@@ -1,7 +1,9 @@
 // The framework state: registry, observers, context frames, initialization,
 // end of set-up and shutdown.
 #include "framework/framework_state.hpp"
+#include "framework/passed_shortcut.hpp"
 #include "framework/state_access.hpp"
+#include "results/results_access.hpp"
 
 #include <vexil/test/auto_registration.hpp>
 #include <vexil/test/debug.hpp>
@@ -10,6 +12,7 @@
 #include <vexil/test/results_collector.hpp>
 #include <vexil/test/results_reporter.hpp>
 #include <vexil/test/test_framework_init_observer.hpp>
+#include <vexil/test/test_tools.hpp>
 #include <vexil/test/unit_test_log.hpp>
 #include <vexil/test/unit_test_parameters.hpp>
 
@@ -221,9 +224,15 @@ test_unit_id current_test_case_id() { return s_frk_state().current_test_unit_id;
 
 // ---------------------------------------------------------------- observers and global fixtures
 
-void register_observer(test_observer& to) { s_frk_state().observers.insert(&to); }
+void register_observer(test_observer& to) {
+    s_frk_state().observers.insert(&to);
+    impl::passed_shortcut_revoke();
+}
 
-void deregister_observer(test_observer& to) { s_frk_state().observers.erase(&to); }
+void deregister_observer(test_observer& to) {
+    s_frk_state().observers.erase(&to);
+    impl::passed_shortcut_revoke();
+}
 
 void register_global_fixture(global_fixture& gf) { s_frk_state().global_fixtures.insert(&gf); }
 
@@ -253,20 +262,92 @@ int add_context(lazy_ostream const& context_descr, bool sticky) {
     context_descr(buffer);
     int const frame_id = st.context_index++;
     st.context.push_back(state::context_frame{buffer.str(), frame_id, sticky});
+    if (!sticky) impl::passed_shortcut_dropped_frames(true);
     return frame_id;
 }
 
 void clear_context(int frame_id) {
     auto& ctx = s_frk_state().context;
+    if (ctx.empty()) return;
     if (frame_id == -1) {
         ctx.erase(std::remove_if(ctx.begin(), ctx.end(), [](state::context_frame const& f) { return !f.sticky; }),
                   ctx.end());
+        impl::passed_shortcut_dropped_frames(false);
         return;
     }
     auto it = std::find_if(ctx.begin(), ctx.end(),
                            [frame_id](state::context_frame const& f) { return f.frame_id == frame_id; });
     if (it != ctx.end()) ctx.erase(it);
+    impl::passed_shortcut_dropped_frames(
+        std::any_of(ctx.begin(), ctx.end(), [](state::context_frame const& f) { return !f.sticky; }));
 }
+
+// ---------------------------------------------------------------- passed-assertion shortcut
+
+}  // namespace framework
+}  // namespace unit_test
+
+namespace test_tools {
+namespace tt_detail {
+passed_shortcut_state passed_shortcut = {};
+}  // namespace tt_detail
+}  // namespace test_tools
+
+namespace unit_test {
+namespace framework {
+namespace impl {
+
+namespace {
+
+struct shortcut_conditions {
+    bool body_ready = false;   // armed for the running body, not revoked since
+    bool entry_open = false;
+    bool dropped_frames = false;
+};
+
+shortcut_conditions& s_shortcut_impl() {
+    static shortcut_conditions conditions;
+    return conditions;
+}
+
+void update_shortcut() {
+    shortcut_conditions const& c = s_shortcut_impl();
+    test_tools::tt_detail::passed_shortcut.armed = c.body_ready && !c.entry_open && !c.dropped_frames;
+}
+
+}  // namespace
+
+void passed_shortcut_revoke() {
+    s_shortcut_impl().body_ready = false;
+    update_shortcut();
+}
+
+void passed_shortcut_entry_open(bool open) {
+    s_shortcut_impl().entry_open = open;
+    update_shortcut();
+}
+
+void passed_shortcut_dropped_frames(bool pending) {
+    s_shortcut_impl().dropped_frames = pending;
+    update_shortcut();
+}
+
+passed_shortcut_scope::passed_shortcut_scope(test_unit_id case_id, bool only_library_observers) {
+    test_tools::tt_detail::passed_shortcut_state& s = test_tools::tt_detail::passed_shortcut;
+    shortcut_conditions& c = s_shortcut_impl();
+    c.body_ready = false;
+    std::vector<state::context_frame> const& ctx = s_frk_state().context;
+    c.dropped_frames = std::any_of(ctx.begin(), ctx.end(), [](state::context_frame const& f) { return !f.sticky; });
+    if (only_library_observers && ut_detail::log_allows_passed_shortcut(s)) {
+        s.passed = ut_detail::passed_assertions_counter(case_id);
+        c.body_ready = true;
+    }
+    update_shortcut();
+}
+
+passed_shortcut_scope::~passed_shortcut_scope() { passed_shortcut_revoke(); }
+
+}  // namespace impl
 
 context_generator get_context() { return context_generator(); }
 

@@ -1,5 +1,7 @@
 #include <vexil/test/output/junit_log_formatter.hpp>
 
+#include "framework/passed_shortcut.hpp"
+
 #include <vexil/test/execution_monitor.hpp>
 #include <vexil/test/framework.hpp>
 #include <vexil/test/results_collector.hpp>
@@ -248,6 +250,7 @@ void junit_log_formatter::log_entry_context(std::ostream&, log_level, const_stri
 void junit_log_formatter::entry_context_finish(std::ostream&, log_level) {}
 
 void junit_log_formatter::set_log_level(log_level l) {
+    framework::impl::passed_shortcut_revoke();
     if (l == log_unit_scope)
         internal_level = log_success;
     else if (l > log_error)

@@ -1,10 +1,13 @@
 #include <vexil/test/unit_test_log.hpp>
 
+#include "framework/passed_shortcut.hpp"
+
 #include <vexil/test/execution_monitor.hpp>
 #include <vexil/test/framework.hpp>
 #include <vexil/test/output/compiler_log_formatter.hpp>
 #include <vexil/test/output/junit_log_formatter.hpp>
 #include <vexil/test/output/xml_log_formatter.hpp>
+#include <vexil/test/test_tools.hpp>
 #include <vexil/test/unit_test_parameters.hpp>
 
 #include <iostream>
@@ -26,6 +29,9 @@ public:
         m_stream->precision(m_precision);
         m_stream->width(m_width);
     }
+    std::ios_base::fmtflags flags() const { return m_flags; }
+    std::streamsize precision() const { return m_precision; }
+    std::streamsize width() const { return m_width; }
 
 private:
     std::ostream* m_stream;
@@ -151,6 +157,7 @@ void unit_test_log_t::test_start(counter_t test_cases_amount) {
         d.formatter->log_build_info(*d.stream, build_info);
         d.entry_in_progress = false;
     }
+    framework::impl::passed_shortcut_entry_open(s_log_impl().has_entry_in_progress());
 }
 
 void unit_test_log_t::test_finish() {
@@ -251,6 +258,7 @@ unit_test_log_t& unit_test_log_t::operator<<(log::end const&) {
         for (auto& d : impl.log_formatter_data)
             if (d.enabled && d.entry_in_progress) d.formatter->log_entry_finish(*d.stream);
         for (auto& d : impl.log_formatter_data) d.entry_in_progress = false;
+        framework::impl::passed_shortcut_entry_open(false);
     }
     framework::clear_context();
     return *this;
@@ -290,6 +298,7 @@ bool unit_test_log_t::log_entry_start(output_format log_format) {
     impl.materialize_file_name();
     d->formatter->log_entry_start(*d->stream, impl.entry_data, kind);
     d->entry_in_progress = true;
+    framework::impl::passed_shortcut_entry_open(true);
     return true;
 }
 
@@ -327,11 +336,13 @@ void unit_test_log_t::clear_entry_context() { framework::clear_context(); }
 // Configuration
 
 void unit_test_log_t::set_stream(std::ostream& str) {
+    framework::impl::passed_shortcut_revoke();
     if (s_log_impl().has_entry_in_progress()) return;
     for (auto& d : s_log_impl().log_formatter_data) d.set_stream(str);
 }
 
 void unit_test_log_t::set_stream(output_format log_format, std::ostream& str) {
+    framework::impl::passed_shortcut_revoke();
     if (s_log_impl().has_entry_in_progress()) return;
     if (auto* d = s_log_impl().find(log_format)) d->set_stream(str);
 }
@@ -342,21 +353,25 @@ std::ostream* unit_test_log_t::get_stream(output_format log_format) const {
 }
 
 void unit_test_log_t::set_threshold_level(log_level lev) {
+    framework::impl::passed_shortcut_revoke();
     if (s_log_impl().has_entry_in_progress() || lev == log_invalid) return;
     for (auto& d : s_log_impl().log_formatter_data) d.formatter->set_log_level(lev);
 }
 
 void unit_test_log_t::set_threshold_level(output_format log_format, log_level lev) {
+    framework::impl::passed_shortcut_revoke();
     if (s_log_impl().has_entry_in_progress() || lev == log_invalid) return;
     if (auto* d = s_log_impl().find(log_format)) d->formatter->set_log_level(lev);
 }
 
 void unit_test_log_t::set_format(output_format log_format) {
+    framework::impl::passed_shortcut_revoke();
     if (s_log_impl().has_entry_in_progress()) return;
     for (auto& d : s_log_impl().log_formatter_data) d.enabled = d.format_id == log_format;
 }
 
 void unit_test_log_t::add_format(output_format log_format) {
+    framework::impl::passed_shortcut_revoke();
     if (s_log_impl().has_entry_in_progress()) return;
     if (auto* d = s_log_impl().find(log_format)) d->enabled = true;
 }
@@ -367,6 +382,7 @@ unit_test_log_formatter* unit_test_log_t::get_formatter(output_format log_format
 }
 
 void unit_test_log_t::add_formatter(unit_test_log_formatter* the_formatter) {
+    framework::impl::passed_shortcut_revoke();
     if (s_log_impl().has_entry_in_progress()) return;
     auto& data = s_log_impl().log_formatter_data;
     for (auto it = data.begin(); it != data.end(); ++it) {
@@ -379,6 +395,7 @@ void unit_test_log_t::add_formatter(unit_test_log_formatter* the_formatter) {
 }
 
 void unit_test_log_t::set_formatter(unit_test_log_formatter* the_formatter) {
+    framework::impl::passed_shortcut_revoke();
     if (s_log_impl().has_entry_in_progress()) return;
 
     log_level threshold = log_invalid;
@@ -405,6 +422,22 @@ void unit_test_log_t::set_formatter(unit_test_log_formatter* the_formatter) {
 // ---------------------------------------------------------------------------
 
 namespace ut_detail {
+
+bool log_allows_passed_shortcut(test_tools::tt_detail::passed_shortcut_state& s) {
+    unit_test_log_impl& impl = s_log_impl();
+    if (impl.has_entry_in_progress()) return false;
+    unsigned n = 0;
+    for (auto const& d : impl.log_formatter_data) {
+        if (!d.enabled) continue;
+        if (d.formatter->get_log_level() <= log_success) return false;
+        if (n == test_tools::tt_detail::passed_shortcut_state::max_streams) return false;
+        s.streams[n] = {static_cast<std::ios_base const*>(d.stream), d.stream_state_saver->flags(),
+                        d.stream_state_saver->precision(), d.stream_state_saver->width()};
+        ++n;
+    }
+    s.stream_count = n;
+    return true;
+}
 
 entry_value_collector::~entry_value_collector() {
     if (m_last) unit_test_log << log::end();

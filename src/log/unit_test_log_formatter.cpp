@@ -1,5 +1,7 @@
 #include <vexil/test/unit_test_log_formatter.hpp>
 
+#include "framework/passed_shortcut.hpp"
+
 #include <ios>
 #include <locale>
 #include <sstream>
@@ -24,6 +26,12 @@ lazy_value_buffer& s_lazy_value_buffer() {
 }
 
 }  // namespace
+
+void unit_test_log_formatter::set_log_level(log_level new_log_level) {
+    level_threshold = new_log_level;
+    // A passed assertion may now have to be logged.
+    framework::impl::passed_shortcut_revoke();
+}
 
 void unit_test_log_formatter::log_entry_value(std::ostream& ostr, lazy_ostream const& value) {
     lazy_value_buffer& buffer = s_lazy_value_buffer();

@@ -1,4 +1,6 @@
 // Results records and the observer that fills them.
+#include "results/results_access.hpp"
+
 #include <vexil/test/execution_monitor.hpp>
 #include <vexil/test/framework.hpp>
 #include <vexil/test/results_collector.hpp>
@@ -249,6 +251,10 @@ void results_collector_t::exception_caught(execution_exception const& ex) {
 }
 
 test_results const& results_collector_t::results(test_unit_id id) const { return record_of(id); }
+
+namespace ut_detail {
+std::uint64_t* passed_assertions_counter(test_unit_id id) { return &record_of(id).assertions_passed; }
+}  // namespace ut_detail
 
 }  // namespace unit_test
 }  // namespace vexil

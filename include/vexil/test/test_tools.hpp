@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <ios>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -52,6 +53,51 @@ enum check_type : std::uint32_t {
     ct_equal_coll = 13,
     ct_built_assertion = 14
 };
+
+// ---------------------------------------------------------------------------
+// The shortcut of a passed assertion. The library arms it while a test case
+// body runs in a configuration where a passed assertion changes nothing but
+// the case's count of passed assertions: no logger takes passed assertions,
+// no observer but the library's own, no context frame waiting to be dropped,
+// no log entry open. What is left of the entry protocol is the restore of the
+// loggers' stream format state, so the shortcut is taken only while every
+// enabled logger's stream still has the state the entry would restore;
+// otherwise, and whenever anything else changes, the assertion goes through
+// report_assertion.
+struct passed_shortcut_state {
+    static constexpr unsigned max_streams = 4;
+
+    // Each stream's format state as the entry would restore it.
+    struct stream_check {
+        std::ios_base const* stream;  // the state lives in the (virtual) base
+        std::ios_base::fmtflags flags;
+        std::streamsize precision;
+        std::streamsize width;
+
+        bool unchanged() const noexcept {
+            return stream->flags() == flags && stream->precision() == precision && stream->width() == width;
+        }
+    };
+
+    bool armed;
+    unsigned stream_count;
+    std::uint64_t* passed;
+    stream_check streams[max_streams];
+};
+
+VEXIL_TEST_API extern passed_shortcut_state passed_shortcut;
+
+// True when the passed assertion has been counted and nothing else is due.
+inline bool take_passed_shortcut() noexcept {
+    passed_shortcut_state& s = passed_shortcut;
+    if (!s.armed) return false;
+    // One enabled logger is the usual case: checked without a loop.
+    if (s.stream_count != 0 && !s.streams[0].unchanged()) return false;
+    for (unsigned i = 1; i < s.stream_count; ++i)
+        if (!s.streams[i].unchanged()) return false;
+    ++*s.passed;
+    return true;
+}
 
 // ---------------------------------------------------------------------------
 // The calling contract: one call per assertion.
@@ -248,6 +294,7 @@ template <typename Op, typename L, typename R>
 inline bool check_binary(L const& l, R const& r, char const* lexpr, char const* rexpr, const_string file,
                          std::uint64_t line, tool_level tl, check_type ct) {
     bool const ok = Op::eval(l, r);
+    if (ok && take_passed_shortcut()) return true;
     lazy_value<L> const lv(l);
     lazy_value<R> const rv(r);
     return report_assertion(assertion_result(ok), lazy_ostream::instance(), file, line, tl, ct, 2, lexpr,
@@ -271,16 +318,20 @@ VEXIL_TEST_API bool report_msg(bool value, lazy_ostream const& msg, const_string
 
 inline bool check_pred(assertion_result const& ar, char const* text, std::size_t length, const_string file,
                        std::uint64_t line, tool_level tl) {
+    if (ar.predicate_value && take_passed_shortcut()) return true;
     return report_pred(ar, text, length, file, line, tl);
 }
 inline bool check_pred(bool value, char const* text, std::size_t length, const_string file, std::uint64_t line,
                        tool_level tl) {
+    if (value && take_passed_shortcut()) return true;
     return report_pred(value, text, length, file, line, tl);
 }
 template <typename T>
 inline bool check_pred(T const& value, char const* text, std::size_t length, const_string file, std::uint64_t line,
                        tool_level tl) {
-    return report_pred(!!value, text, length, file, line, tl);
+    bool const ok = !!value;
+    if (ok && take_passed_shortcut()) return true;
+    return report_pred(ok, text, length, file, line, tl);
 }
 
 inline bool check_msg(assertion_result const& ar, lazy_ostream const& msg, const_string file, std::uint64_t line,

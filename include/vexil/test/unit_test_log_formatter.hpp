@@ -95,7 +95,7 @@ public:
     virtual void log_entry_context(std::ostream&, log_level, const_string value) = 0;
     virtual void entry_context_finish(std::ostream&, log_level) = 0;
 
-    virtual void set_log_level(log_level new_log_level) { level_threshold = new_log_level; }
+    virtual void set_log_level(log_level new_log_level);
     virtual log_level get_log_level() const { return level_threshold; }
     virtual std::string get_default_stream_description() const { return "stdout"; }
 

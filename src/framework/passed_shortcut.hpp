@@ -1,0 +1,50 @@
+#ifndef VEXIL_SRC_FRAMEWORK_PASSED_SHORTCUT_HPP
+#define VEXIL_SRC_FRAMEWORK_PASSED_SHORTCUT_HPP
+
+// Who arms and disarms the shortcut of a passed assertion (declared with the
+// assertion functions): the executor around a test case body, everything that
+// could give a passed assertion another effect while the body runs.
+#include <vexil/test/test_tree.hpp>
+
+namespace vexil {
+namespace test_tools {
+namespace tt_detail {
+struct passed_shortcut_state;
+}  // namespace tt_detail
+}  // namespace test_tools
+
+namespace unit_test {
+namespace framework {
+namespace impl {
+
+// A change of loggers, thresholds, streams or observers: off until the next body.
+void passed_shortcut_revoke();
+// A log entry is open (the next one would close it) or closed again.
+void passed_shortcut_entry_open(bool open);
+// Whether context frames that the next entry would drop exist.
+void passed_shortcut_dropped_frames(bool pending);
+
+// Arms the shortcut for the body of a test case when only library code
+// observes the run; disarms it when the body ends however it ends.
+class passed_shortcut_scope {
+public:
+    passed_shortcut_scope(test_unit_id case_id, bool only_library_observers);
+    ~passed_shortcut_scope();
+    passed_shortcut_scope(passed_shortcut_scope const&) = delete;
+    passed_shortcut_scope& operator=(passed_shortcut_scope const&) = delete;
+};
+
+}  // namespace impl
+}  // namespace framework
+
+namespace ut_detail {
+// Fills in the enabled loggers' streams and the format state each entry
+// restores; false when some logger takes passed assertions, an entry is open,
+// or there are more enabled loggers than the shortcut checks.
+bool log_allows_passed_shortcut(test_tools::tt_detail::passed_shortcut_state& s);
+}  // namespace ut_detail
+
+}  // namespace unit_test
+}  // namespace vexil
+
+#endif
