@@ -26,9 +26,7 @@ import time
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CXX = os.environ.get("CXX", "g++")
 
-# The declaration macros may still live in their own header.
-VEXIL_PROLOGUE = ("#include <vexil/test/unit_test.hpp>\n"
-                  "#ifndef VEXIL_TEST_CASE\n#include <vexil/test/unit_test_suite.hpp>\n#endif\n")
+VEXIL_PROLOGUE = "#include <vexil/test/unit_test.hpp>\n"
 
 # Per-framework pieces of the generated sources and the command lines.
 FRAMEWORKS = {
