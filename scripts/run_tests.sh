@@ -11,6 +11,11 @@ ctest --test-dir build-ci -j "$jobs" --output-on-failure --timeout 120
 rm -rf install-ci
 cmake --install build-ci --prefix "$PWD/install-ci"
 cmake -S tests/consumer -B build-ci/consumer -G Ninja -DCMAKE_PREFIX_PATH="$PWD/install-ci"
-cmake --build build-ci/consumer
-LD_LIBRARY_PATH="$PWD/install-ci/lib" ./build-ci/consumer/consumer
+LD_LIBRARY_PATH="$PWD/install-ci/lib" cmake --build build-ci/consumer
+export LD_LIBRARY_PATH="$PWD/install-ci/lib"
+./build-ci/consumer/consumer
+./build-ci/consumer/consumer_default_main
+# vexil_discover_tests registered one CTest test per case; -L selects by label.
+ctest --test-dir build-ci/consumer --output-on-failure
+[ "$(ctest --test-dir build-ci/consumer -N -L fast | grep -c 'Test #')" = 1 ]
 echo "all tests passed"

@@ -1,16 +1,16 @@
 // A module built against the installed package.
 #include <vexil/test/unit_test.hpp>
 
-namespace {
-int runs = 0;
-bool init() {
-    vexil::unit_test::framework::master_test_suite().add(
-        new vexil::unit_test::test_case("consumer_case", [] { ++runs; }));
-    return true;
-}
-}  // namespace
+VEXIL_TEST_SUITE(installed)
 
-int main(int argc, char* argv[]) {
-    int rc = vexil::unit_test::unit_test_main(&init, argc, argv);
-    return rc == 0 && runs == 1 ? 0 : 1;
+VEXIL_TEST_CASE(arithmetic, *vexil::unit_test::label("fast")) {
+    int const a = 2;
+    VEXIL_CHECK_EQUAL(a + a, 4);
+    VEXIL_TEST(a * a == 4);
 }
+
+VEXIL_TEST_CASE(strings) { VEXIL_CHECK_EQUAL(std::string("ab") + "c", "abc"); }
+
+VEXIL_TEST_SUITE_END()
+
+VEXIL_TEST_MAIN("consumer module")
