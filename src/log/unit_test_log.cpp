@@ -146,13 +146,15 @@ unit_test_log_t& unit_test_log = unit_test_log_t::instance();
 }
 
 // ---------------------------------------------------------------------------
-// Run events
+// Run events. Like entries, they are written with the stream format the logger
+// saw when the stream was attached, whatever test code left on the stream.
 
 void unit_test_log_t::test_start(counter_t test_cases_amount) {
     bool const build_info = runtime_config::argument_store().has(runtime_config::vxrt_build_info) &&
                             runtime_config::get<bool>(runtime_config::vxrt_build_info);
     for (auto& d : s_log_impl().log_formatter_data) {
         if (!d.enabled || d.formatter->get_log_level() == log_nothing) continue;
+        d.stream_state_saver->restore();
         d.formatter->log_start(*d.stream, test_cases_amount);
         d.formatter->log_build_info(*d.stream, build_info);
         d.entry_in_progress = false;
@@ -163,6 +165,7 @@ void unit_test_log_t::test_start(counter_t test_cases_amount) {
 void unit_test_log_t::test_finish() {
     for (auto& d : s_log_impl().log_formatter_data) {
         if (!d.enabled || d.formatter->get_log_level() == log_nothing) continue;
+        d.stream_state_saver->restore();
         d.formatter->log_finish(*d.stream);
         d.stream->flush();
     }
@@ -175,35 +178,47 @@ void unit_test_log_t::test_aborted() {
 void unit_test_log_t::test_unit_start(test_unit const& tu) {
     if (s_log_impl().has_entry_in_progress()) *this << log::end();
     for (auto& d : s_log_impl().log_formatter_data)
-        if (d.enabled && d.formatter->get_log_level() <= log_unit_scope) d.formatter->test_unit_start(*d.stream, tu);
+        if (d.enabled && d.formatter->get_log_level() <= log_unit_scope) {
+            d.stream_state_saver->restore();
+            d.formatter->test_unit_start(*d.stream, tu);
+        }
 }
 
 void unit_test_log_t::test_unit_finish(test_unit const& tu, std::uint64_t elapsed) {
     s_log_impl().checkpoint_data.clear();
     if (s_log_impl().has_entry_in_progress()) *this << log::end();
     for (auto& d : s_log_impl().log_formatter_data)
-        if (d.enabled && d.formatter->get_log_level() <= log_unit_scope)
+        if (d.enabled && d.formatter->get_log_level() <= log_unit_scope) {
+            d.stream_state_saver->restore();
             d.formatter->test_unit_finish(*d.stream, tu, static_cast<unsigned long>(elapsed));
+        }
 }
 
 void unit_test_log_t::test_unit_skipped(test_unit const& tu, const_string reason) {
     if (s_log_impl().has_entry_in_progress()) *this << log::end();
     for (auto& d : s_log_impl().log_formatter_data)
-        if (d.enabled && d.formatter->get_log_level() <= log_unit_scope)
+        if (d.enabled && d.formatter->get_log_level() <= log_unit_scope) {
+            d.stream_state_saver->restore();
             d.formatter->test_unit_skipped(*d.stream, tu, reason);
+        }
 }
 
 void unit_test_log_t::test_unit_aborted(test_unit const& tu) {
     if (s_log_impl().has_entry_in_progress()) *this << log::end();
     for (auto& d : s_log_impl().log_formatter_data)
-        if (d.enabled && d.formatter->get_log_level() <= log_unit_scope) d.formatter->test_unit_aborted(*d.stream, tu);
+        if (d.enabled && d.formatter->get_log_level() <= log_unit_scope) {
+            d.stream_state_saver->restore();
+            d.formatter->test_unit_aborted(*d.stream, tu);
+        }
 }
 
 void unit_test_log_t::test_unit_timed_out(test_unit const& tu) {
     if (s_log_impl().has_entry_in_progress()) *this << log::end();
     for (auto& d : s_log_impl().log_formatter_data)
-        if (d.enabled && d.formatter->get_log_level() <= log_unit_scope)
+        if (d.enabled && d.formatter->get_log_level() <= log_unit_scope) {
+            d.stream_state_saver->restore();
             d.formatter->test_unit_timed_out(*d.stream, tu);
+        }
 }
 
 void unit_test_log_t::exception_caught(execution_exception const& ex) {
@@ -215,6 +230,7 @@ void unit_test_log_t::exception_caught(execution_exception const& ex) {
 
     for (auto& d : s_log_impl().log_formatter_data) {
         if (!d.enabled || l < d.formatter->get_log_level()) continue;
+        d.stream_state_saver->restore();
         d.formatter->log_exception_start(*d.stream, s_log_impl().checkpoint_data, ex);
         write_context(d, l);
         d.formatter->log_exception_finish(*d.stream);
