@@ -12,6 +12,9 @@ if [ "${1:-}" = "--tests" ]; then
   # The JUnit checker runs with Debian's python3, where the package installs.
   /usr/bin/python3 -c 'import junitparser' 2>/dev/null || need+=(python3-junitparser)
   command -v clang++ >/dev/null || need+=(clang)
+  # Peers of the benchmark suite.
+  [ -f /usr/include/catch2/catch.hpp ] || need+=(catch2)
+  [ -f /usr/include/doctest/doctest.h ] || need+=(doctest-dev)
   [ -d /usr/lib/llvm-14/lib/clang ] && ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 \
     || need+=(libclang-rt-14-dev)
 fi
