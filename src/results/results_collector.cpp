@@ -74,18 +74,25 @@ namespace {
 // Records by id. Suites and test cases are numbered consecutively, so each
 // kind is a deque indexed from its first id (growing a deque at its end keeps
 // the records handed out valid); ids far beyond the numbered range go to a map.
+// Beside each record: whether its unit started or was skipped in this run, so
+// that a suite can tell the children the executor never reached.
+struct result_slot {
+    test_results record;
+    bool reached = false;
+};
+
 struct results_collector_impl {
-    std::deque<test_results> m_suites;
-    std::deque<test_results> m_cases;
-    std::map<test_unit_id, test_results> m_sparse;
-    // The record looked up last: assertions of one case hit it over and over.
+    std::deque<result_slot> m_suites;
+    std::deque<result_slot> m_cases;
+    std::map<test_unit_id, result_slot> m_sparse;
+    // The slot looked up last: assertions of one case hit it over and over.
     test_unit_id m_last_id = invalid_test_unit_id;
-    test_results* m_last = nullptr;
+    result_slot* m_last = nullptr;
 
     static constexpr std::size_t dense_slack = 4096;
 
-    test_results& slot(test_unit_id id) {
-        std::deque<test_results>* dq = nullptr;
+    result_slot& slot(test_unit_id id) {
+        std::deque<result_slot>* dq = nullptr;
         std::size_t i = 0;
         if (id >= 1 && id < max_test_suite_id) {
             dq = &m_suites;
@@ -106,6 +113,7 @@ struct results_collector_impl {
         return m_sparse[id];
     }
 
+    // Discards the markers along with the records.
     void clear() {
         m_last = nullptr;
         m_suites.clear();
@@ -119,14 +127,39 @@ results_collector_impl& s_rc_impl() {
     return s_impl;
 }
 
-// Records handed out stay valid while other units are looked up.
-test_results& record_of(test_unit_id id) {
+// Slots handed out stay valid while other units are looked up.
+result_slot& slot_of(test_unit_id id) {
     results_collector_impl& impl = s_rc_impl();
     if (impl.m_last && impl.m_last_id == id) return *impl.m_last;
-    test_results& tr = impl.slot(id);
+    result_slot& rs = impl.slot(id);
     impl.m_last_id = id;
-    impl.m_last = &tr;
-    return tr;
+    impl.m_last = &rs;
+    return rs;
+}
+
+test_results& record_of(test_unit_id id) { return slot_of(id).record; }
+
+// The record of a skipped unit: nothing of it counts but the skip, and a
+// suite skips every enabled test case beneath it.
+void mark_skipped(result_slot& rs, test_unit const& tu) {
+    test_results& tr = rs.record;
+    rs.reached = true;
+    tr.clear();
+    tr.skipped_flag = true;
+
+    if (tu.type == unit_type_suite) {
+        test_case_counter tcc;
+        traverse_test_tree(static_cast<test_suite const&>(tu), tcc, false);
+        tr.test_cases_skipped = tcc.count;
+    }
+}
+
+// A child the executor never reached (the run was aborted before it, or its
+// suite's set-up failed) did not run: it is skipped, not passed.
+test_results const& folded_record(test_unit const& tu) {
+    result_slot& rs = slot_of(tu.id);
+    if (!rs.reached) mark_skipped(rs, tu);
+    return rs.record;
 }
 
 // Folds the records of a finishing suite's direct children into the suite's.
@@ -137,7 +170,7 @@ public:
     using test_tree_visitor::visit;
 
     void visit(test_case const& tc) override {
-        test_results const& tr = record_of(tc.id);
+        test_results const& tr = folded_record(tc);
         m_tr += tr;
 
         if (tr.passed()) {
@@ -159,7 +192,7 @@ public:
         if (m_ts.id == ts.id) return true;
 
         // A nested suite's record already holds its whole subtree.
-        test_results const& tr = record_of(ts.id);
+        test_results const& tr = folded_record(ts);
         m_tr += tr;
         ++m_tr.test_suites;
         if (tr.timed_out()) ++m_tr.test_suites_timed_out;
@@ -183,7 +216,9 @@ void results_collector_t::test_start(counter_t) {
 }
 
 void results_collector_t::test_unit_start(test_unit const& tu) {
-    test_results& tr = record_of(tu.id);
+    result_slot& rs = slot_of(tu.id);
+    rs.reached = true;
+    test_results& tr = rs.record;
     tr.clear();
     tr.expected_failures = tu.expected_failures;
 }
@@ -211,17 +246,7 @@ void results_collector_t::test_unit_finish(test_unit const& tu, std::uint64_t el
             << (lazy_ostream::instance() << "Test case " << tu.full_name() << " did not check any assertions");
 }
 
-void results_collector_t::test_unit_skipped(test_unit const& tu, const_string) {
-    test_results& tr = record_of(tu.id);
-    tr.clear();
-    tr.skipped_flag = true;
-
-    if (tu.type == unit_type_suite) {
-        test_case_counter tcc;
-        traverse_test_tree(static_cast<test_suite const&>(tu), tcc, false);
-        tr.test_cases_skipped = tcc.count;
-    }
-}
+void results_collector_t::test_unit_skipped(test_unit const& tu, const_string) { mark_skipped(slot_of(tu.id), tu); }
 
 void results_collector_t::test_unit_timed_out(test_unit const& tu) { record_of(tu.id).timed_out_flag = true; }
 

@@ -23,11 +23,11 @@ def expected(place, fault):
     if place in ("body", "setup", "teardown"):
         if fault == "timeout":  # timed out, not failed; a timed-out case still counts among the tests
             return dict(tests=3, skipped=0, errors=0, failures=1), {"before": P, "faulty": E, "after": P}
-        # after never runs past a fatal error; its empty record counts as passed
-        after = S if fault in CRITICAL else P
-        return dict(tests=3, skipped=0, errors=1, failures=0), {"before": P, "faulty": E, "after": after}
-    if place == "global":
-        return (dict(tests=0, skipped=0, errors=0, failures=0),
+        if fault in CRITICAL:  # after never runs past a fatal error: skipped, not among the tests
+            return dict(tests=2, skipped=1, errors=1, failures=0), {"before": P, "faulty": E, "after": S}
+        return dict(tests=3, skipped=0, errors=1, failures=0), {"before": P, "faulty": E, "after": P}
+    if place == "global":  # the set-up failed: nothing below the master suite ran
+        return (dict(tests=0, skipped=3, errors=0, failures=0),
                 {"vexil_test-setup-teardown": E, "before": S, "faulty": S, "after": S})
     if place == "observer":  # the tree never runs
         return dict(tests=1, errors=1, failures=0), {"test-setup": P}

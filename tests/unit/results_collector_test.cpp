@@ -1,6 +1,7 @@
 // Results records and their aggregation by the results collector, driven with
 // observer events on a small hand-built tree.
 #include "framework/framework_state.hpp"
+#include "results/results_access.hpp"
 
 #include <vexil/test/execution_monitor.hpp>
 #include <vexil/test/framework.hpp>
@@ -434,6 +435,105 @@ TEST_F(CollectorTest, TestStartDiscardsEveryRecord) {
     rc.test_start(4);
     EXPECT_EQ(r(a).assertions_failed, 0u);
     EXPECT_TRUE(r(a).passed());
+}
+
+// Children the executor never reached count as skipped, never as passed.
+TEST_F(CollectorTest, FatalOutcomeLeavesTheRemainingChildrenSkipped) {
+    test_case* e = new test_case("e", &nothing);
+    e->effective_status = test_unit::status_enabled;
+    inner->add(e);
+
+    rc.test_unit_start(*root);
+    rc.test_unit_start(*a);
+    // Passed assertions the shortcut writes straight into the record still count.
+    *ut_detail::passed_assertions_counter(a->id) += 2;
+    rc.test_unit_finish(*a, 0);
+    run_case(*b, 1, 0);
+    rc.test_unit_start(*inner);
+    rc.test_unit_start(*c);
+    {
+        framework::impl::current_unit_scope scope(c->id);
+        rc.exception_caught(execution_exception(execution_exception::system_fatal_error, "null read",
+                                                execution_exception::location()));
+    }
+    rc.test_unit_aborted(*c);
+    rc.test_unit_finish(*c, 0);
+    // d and e never ran: the run was aborted.
+    rc.test_unit_finish(*inner, 0);
+    rc.test_unit_finish(*root, 0);
+
+    EXPECT_TRUE(r(d).skipped());
+    EXPECT_TRUE(r(e).skipped());
+    EXPECT_FALSE(r(c).skipped());
+    EXPECT_EQ(r(inner).test_cases_passed, 0u);
+    EXPECT_EQ(r(inner).test_cases_failed, 1u);
+    EXPECT_EQ(r(inner).test_cases_aborted, 1u);
+    EXPECT_EQ(r(inner).test_cases_skipped, 2u);
+    EXPECT_EQ(r(root).test_cases_passed, 2u);
+    EXPECT_EQ(r(root).test_cases_failed, 1u);
+    EXPECT_EQ(r(root).test_cases_skipped, 2u);
+    EXPECT_EQ(r(root).assertions_passed, 3u);
+    EXPECT_EQ(r(root).assertions_failed, 1u);
+    EXPECT_EQ(r(root).test_suites, 1u);
+    EXPECT_EQ(r(root).result_code(), 201);
+}
+
+TEST_F(CollectorTest, SuiteWhoseSetUpFailedSkipsItsChildren) {
+    test_suite* deeper = new test_suite("deeper", "", 0);
+    test_case* f = new test_case("f", &nothing);
+    test_case* g = new test_case("g", &nothing);
+    test_case* off = new test_case("off", &nothing);
+    inner->add(deeper);
+    deeper->add(f);
+    deeper->add(g);
+    deeper->add(off);
+    for (test_unit* tu : std::vector<test_unit*>{deeper, f, g}) tu->effective_status = test_unit::status_enabled;
+    off->effective_status = test_unit::status_disabled;
+
+    rc.test_unit_start(*root);
+    run_case(*a, 1, 0);
+    run_case(*b, 1, 0);
+    rc.test_unit_start(*inner);
+    {
+        // The fixture's set-up throws: none of inner's children run.
+        framework::impl::current_unit_scope scope(inner->id);
+        rc.exception_caught(execution_exception(execution_exception::cpp_exception_error, "set-up",
+                                                execution_exception::location()));
+    }
+    rc.test_unit_finish(*inner, 0);
+    rc.test_unit_finish(*root, 0);
+
+    EXPECT_TRUE(r(c).skipped());
+    EXPECT_TRUE(r(d).skipped());
+    EXPECT_TRUE(r(deeper).skipped());
+    EXPECT_EQ(r(deeper).test_cases_skipped, 2u);  // f and g; off is disabled
+    EXPECT_FALSE(r(inner).skipped());
+    EXPECT_EQ(r(inner).test_cases_skipped, 4u);
+    EXPECT_EQ(r(inner).test_cases_passed, 0u);
+    EXPECT_EQ(r(inner).test_suites, 1u);
+    EXPECT_EQ(r(inner).assertions_failed, 1u);
+    EXPECT_EQ(r(inner).result_code(), 201);
+    EXPECT_EQ(r(root).test_cases_passed, 2u);
+    EXPECT_EQ(r(root).test_cases_skipped, 4u);
+    EXPECT_EQ(r(root).test_suites, 2u);
+    EXPECT_FALSE(r(root).passed());
+}
+
+// Only a start or skip of the current run makes a child count as reached.
+TEST_F(CollectorTest, ChildrenReachedInAnEarlierRunAreSkippedInALaterOne) {
+    rc.test_unit_start(*inner);
+    run_case(*c, 1, 0);
+    run_case(*d, 1, 0);
+    rc.test_unit_finish(*inner, 0);
+    ASSERT_EQ(r(inner).test_cases_passed, 2u);
+
+    rc.test_start(4);
+    rc.test_unit_start(*inner);
+    run_case(*c, 1, 0);
+    rc.test_unit_finish(*inner, 0);
+    EXPECT_EQ(r(inner).test_cases_passed, 1u);
+    EXPECT_EQ(r(inner).test_cases_skipped, 1u);
+    EXPECT_TRUE(r(d).skipped());
 }
 
 // The two notes the collector writes when a test case finishes.
