@@ -134,6 +134,18 @@ void write_context(unit_test_log_data_helper_impl& d, log_level l) {
     d.formatter->entry_context_finish(*d.stream, l);
 }
 
+// A unit event first ends the entry in progress, then reaches every enabled
+// logger that takes unit-scope events, with its stream format restored.
+template <typename Event>
+void for_unit_scope_loggers(unit_test_log_t& dispatcher, Event const& event) {
+    if (s_log_impl().has_entry_in_progress()) dispatcher << log::end();
+    for (auto& d : s_log_impl().log_formatter_data)
+        if (d.enabled && d.formatter->get_log_level() <= log_unit_scope) {
+            d.stream_state_saver->restore();
+            event(d);
+        }
+}
+
 }  // namespace
 
 unit_test_log_t& unit_test_log_t::instance() {
@@ -176,49 +188,34 @@ void unit_test_log_t::test_aborted() {
 }
 
 void unit_test_log_t::test_unit_start(test_unit const& tu) {
-    if (s_log_impl().has_entry_in_progress()) *this << log::end();
-    for (auto& d : s_log_impl().log_formatter_data)
-        if (d.enabled && d.formatter->get_log_level() <= log_unit_scope) {
-            d.stream_state_saver->restore();
-            d.formatter->test_unit_start(*d.stream, tu);
-        }
+    for_unit_scope_loggers(*this, [&](unit_test_log_data_helper_impl& d) {
+        d.formatter->test_unit_start(*d.stream, tu);
+    });
 }
 
 void unit_test_log_t::test_unit_finish(test_unit const& tu, std::uint64_t elapsed) {
     s_log_impl().checkpoint_data.clear();
-    if (s_log_impl().has_entry_in_progress()) *this << log::end();
-    for (auto& d : s_log_impl().log_formatter_data)
-        if (d.enabled && d.formatter->get_log_level() <= log_unit_scope) {
-            d.stream_state_saver->restore();
-            d.formatter->test_unit_finish(*d.stream, tu, static_cast<unsigned long>(elapsed));
-        }
+    for_unit_scope_loggers(*this, [&](unit_test_log_data_helper_impl& d) {
+        d.formatter->test_unit_finish(*d.stream, tu, static_cast<unsigned long>(elapsed));
+    });
 }
 
 void unit_test_log_t::test_unit_skipped(test_unit const& tu, const_string reason) {
-    if (s_log_impl().has_entry_in_progress()) *this << log::end();
-    for (auto& d : s_log_impl().log_formatter_data)
-        if (d.enabled && d.formatter->get_log_level() <= log_unit_scope) {
-            d.stream_state_saver->restore();
-            d.formatter->test_unit_skipped(*d.stream, tu, reason);
-        }
+    for_unit_scope_loggers(*this, [&](unit_test_log_data_helper_impl& d) {
+        d.formatter->test_unit_skipped(*d.stream, tu, reason);
+    });
 }
 
 void unit_test_log_t::test_unit_aborted(test_unit const& tu) {
-    if (s_log_impl().has_entry_in_progress()) *this << log::end();
-    for (auto& d : s_log_impl().log_formatter_data)
-        if (d.enabled && d.formatter->get_log_level() <= log_unit_scope) {
-            d.stream_state_saver->restore();
-            d.formatter->test_unit_aborted(*d.stream, tu);
-        }
+    for_unit_scope_loggers(*this, [&](unit_test_log_data_helper_impl& d) {
+        d.formatter->test_unit_aborted(*d.stream, tu);
+    });
 }
 
 void unit_test_log_t::test_unit_timed_out(test_unit const& tu) {
-    if (s_log_impl().has_entry_in_progress()) *this << log::end();
-    for (auto& d : s_log_impl().log_formatter_data)
-        if (d.enabled && d.formatter->get_log_level() <= log_unit_scope) {
-            d.stream_state_saver->restore();
-            d.formatter->test_unit_timed_out(*d.stream, tu);
-        }
+    for_unit_scope_loggers(*this, [&](unit_test_log_data_helper_impl& d) {
+        d.formatter->test_unit_timed_out(*d.stream, tu);
+    });
 }
 
 void unit_test_log_t::exception_caught(execution_exception const& ex) {
