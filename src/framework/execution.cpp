@@ -53,25 +53,26 @@ std::int64_t get_ticks() {
 
 }  // namespace details
 
+namespace {
+// Wall time in nanoseconds since a reading of the tick counter.
+std::int64_t wall_nanoseconds_since(std::int64_t start_ticks) {
+    static std::pair<std::int64_t, std::int64_t> const time_base = details::get_time_base();
+    return (details::get_ticks() - start_ticks) * time_base.first / time_base.second;
+}
+}  // namespace
+
 timer::timer() : start_clock(std::clock()), start_wall(details::get_ticks()) {}
 
 timer_reading timer::elapsed() const {
-    static std::pair<std::int64_t, std::int64_t> const time_base = details::get_time_base();
     timer_reading r;
-    r.wall = (details::get_ticks() - start_wall) * time_base.first / time_base.second;
+    r.wall = wall_nanoseconds_since(start_wall);
     r.system = static_cast<std::int64_t>(static_cast<double>(std::clock() - start_clock) *
                                          (1e9 / static_cast<double>(CLOCKS_PER_SEC)));
     return r;
 }
 
-std::uint64_t timer::elapsed_microseconds() const {
-    double const us = static_cast<double>(elapsed().wall) / 1000.0;
-    return us > 0 ? static_cast<std::uint64_t>(us) : 0;
-}
-
 std::uint64_t wall_timer::elapsed_microseconds() const {
-    static std::pair<std::int64_t, std::int64_t> const time_base = details::get_time_base();
-    std::int64_t const ns = (details::get_ticks() - start_wall) * time_base.first / time_base.second;
+    std::int64_t const ns = wall_nanoseconds_since(start_wall);
     return ns > 0 ? static_cast<std::uint64_t>(ns) / 1000u : 0;
 }
 

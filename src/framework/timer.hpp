@@ -37,8 +37,6 @@ class timer {
 public:
     timer();
     timer_reading elapsed() const;
-    // Elapsed wall time in whole microseconds.
-    std::uint64_t elapsed_microseconds() const;
 
 private:
     std::clock_t start_clock;
