@@ -134,6 +134,43 @@ void write_context(unit_test_log_data_helper_impl& d, log_level l) {
     d.formatter->entry_context_finish(*d.stream, l);
 }
 
+// Starts the current entry on one logger, unless it is already started there;
+// false when that logger does not take it.
+bool start_entry(unit_test_log_impl& impl, unit_test_log_data_helper_impl& d) {
+    if (d.entry_in_progress) return true;
+    if (!d.enabled) return false;
+
+    unit_test_log_formatter::log_entry_types kind;
+    switch (impl.entry_data.level) {
+    case log_success: kind = unit_test_log_formatter::entry_info; break;
+    case log_message: kind = unit_test_log_formatter::entry_message; break;
+    case log_warning: kind = unit_test_log_formatter::entry_warning; break;
+    case log_error:
+    case log_cpp_exception:
+    case log_system_error: kind = unit_test_log_formatter::entry_error; break;
+    case log_fatal_error: kind = unit_test_log_formatter::entry_fatal_error; break;
+    default: return false;
+    }
+
+    impl.materialize_file_name();
+    d.formatter->log_entry_start(*d.stream, impl.entry_data, kind);
+    d.entry_in_progress = true;
+    framework::impl::passed_shortcut_entry_open(true);
+    return true;
+}
+
+// Hands a non-empty value to every logger whose threshold admits the entry.
+template <typename Value>
+void log_value(unit_test_log_impl& impl, Value const& value) {
+    if (!impl.entry_admitted) return;
+    // Index loop: a formatter call must not invalidate the walk.
+    auto& data = impl.log_formatter_data;
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        if (!data[i].enabled || impl.entry_data.level < data[i].formatter->get_log_level()) continue;
+        if (start_entry(impl, data[i])) data[i].formatter->log_entry_value(*data[i].stream, value);
+    }
+}
+
 // A unit event first ends the entry in progress, then reaches every enabled
 // logger that takes unit-scope events, with its stream format restored.
 template <typename Event>
@@ -292,49 +329,16 @@ ut_detail::entry_value_collector unit_test_log_t::operator()(log_level l) {
 bool unit_test_log_t::log_entry_start(output_format log_format) {
     unit_test_log_impl& impl = s_log_impl();
     unit_test_log_data_helper_impl* d = impl.find(log_format);
-    if (!d) return false;
-    if (d->entry_in_progress) return true;
-    if (!d->enabled) return false;
-
-    unit_test_log_formatter::log_entry_types kind;
-    switch (s_log_impl().entry_data.level) {
-    case log_success: kind = unit_test_log_formatter::entry_info; break;
-    case log_message: kind = unit_test_log_formatter::entry_message; break;
-    case log_warning: kind = unit_test_log_formatter::entry_warning; break;
-    case log_error:
-    case log_cpp_exception:
-    case log_system_error: kind = unit_test_log_formatter::entry_error; break;
-    case log_fatal_error: kind = unit_test_log_formatter::entry_fatal_error; break;
-    default: return false;
-    }
-
-    impl.materialize_file_name();
-    d->formatter->log_entry_start(*d->stream, impl.entry_data, kind);
-    d->entry_in_progress = true;
-    framework::impl::passed_shortcut_entry_open(true);
-    return true;
+    return d && start_entry(impl, *d);
 }
 
 unit_test_log_t& unit_test_log_t::operator<<(const_string value) {
-    unit_test_log_impl& impl = s_log_impl();
-    if (value.is_empty() || !impl.entry_admitted) return *this;
-    // Index loop: a formatter call must not invalidate the walk.
-    auto& data = impl.log_formatter_data;
-    for (std::size_t i = 0; i < data.size(); ++i) {
-        if (!data[i].enabled || impl.entry_data.level < data[i].formatter->get_log_level()) continue;
-        if (log_entry_start(data[i].format_id)) data[i].formatter->log_entry_value(*data[i].stream, value);
-    }
+    if (!value.is_empty()) log_value(s_log_impl(), value);
     return *this;
 }
 
 unit_test_log_t& unit_test_log_t::operator<<(lazy_ostream const& value) {
-    unit_test_log_impl& impl = s_log_impl();
-    if (value.empty() || !impl.entry_admitted) return *this;
-    auto& data = impl.log_formatter_data;
-    for (std::size_t i = 0; i < data.size(); ++i) {
-        if (!data[i].enabled || impl.entry_data.level < data[i].formatter->get_log_level()) continue;
-        if (log_entry_start(data[i].format_id)) data[i].formatter->log_entry_value(*data[i].stream, value);
-    }
+    if (!value.empty()) log_value(s_log_impl(), value);
     return *this;
 }
 
