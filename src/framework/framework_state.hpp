@@ -2,6 +2,8 @@
 #define VEXIL_TEST_SRC_FRAMEWORK_FRAMEWORK_STATE_HPP
 
 // The framework's private state, shared by the files of src/framework.
+#include "tree/unit_id_slots.hpp"
+
 #include <vexil/test/execution_monitor.hpp>
 #include <vexil/test/framework.hpp>
 #include <vexil/test/test_observer.hpp>
@@ -55,9 +57,7 @@ void unregister_global_fixture_and_configuration();
 }  // namespace impl
 
 
-// Units by id. Suites and test cases are numbered consecutively from their
-// first id, so each kind lives in a vector indexed from that id: a look-up is
-// an index, whatever the size of the tree.
+// Units by id, one vector per kind (see unit_id_slots.hpp).
 class unit_registry {
 public:
     test_unit* find(test_unit_id id) const {
@@ -76,7 +76,7 @@ public:
         // Ids far beyond the numbered range (set by hand) go to the sparse map.
         if (i < v->size())
             (*v)[i] = tu;
-        else if (i < v->size() + dense_slack)
+        else if (i < v->size() + ut_detail::dense_id_slack)
             v->resize(i + 1, nullptr), (*v)[i] = tu;
         else
             m_sparse.emplace(id, tu);
@@ -118,21 +118,11 @@ public:
     }
 
 private:
-    static constexpr std::size_t dense_slack = 4096;
-
     std::vector<test_unit*>* slots(test_unit_id id, std::size_t& i) {
-        if (id >= 1 && id < max_test_suite_id) {
-            i = static_cast<std::size_t>(id - 1);
-            return &m_suites;
-        }
-        if (id >= min_test_case_id && id < max_test_case_id) {
-            i = static_cast<std::size_t>(id - min_test_case_id);
-            return &m_cases;
-        }
-        return nullptr;
+        return ut_detail::dense_id_slot(m_suites, m_cases, id, i);
     }
     std::vector<test_unit*> const* slots(test_unit_id id, std::size_t& i) const {
-        return const_cast<unit_registry*>(this)->slots(id, i);
+        return ut_detail::dense_id_slot(m_suites, m_cases, id, i);
     }
 
     std::vector<test_unit*> m_suites;

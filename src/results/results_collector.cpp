@@ -1,5 +1,6 @@
 // Results records and the observer that fills them.
 #include "results/results_access.hpp"
+#include "tree/unit_id_slots.hpp"
 
 #include <vexil/test/execution_monitor.hpp>
 #include <vexil/test/framework.hpp>
@@ -71,9 +72,8 @@ void test_results::clear() {
 
 namespace {
 
-// Records by id. Suites and test cases are numbered consecutively, so each
-// kind is a deque indexed from its first id (growing a deque at its end keeps
-// the records handed out valid); ids far beyond the numbered range go to a map.
+// Records by id, one deque per kind (see unit_id_slots.hpp): growing a deque
+// at its end keeps the records handed out valid.
 // Beside each record: whether its unit started or was skipped in this run, so
 // that a suite can tell the children the executor never reached.
 struct result_slot {
@@ -89,24 +89,15 @@ struct results_collector_impl {
     test_unit_id m_last_id = invalid_test_unit_id;
     result_slot* m_last = nullptr;
 
-    static constexpr std::size_t dense_slack = 4096;
-
     result_slot& slot(test_unit_id id) {
-        std::deque<result_slot>* dq = nullptr;
         std::size_t i = 0;
-        if (id >= 1 && id < max_test_suite_id) {
-            dq = &m_suites;
-            i = static_cast<std::size_t>(id - 1);
-        } else if (id >= min_test_case_id && id < max_test_case_id) {
-            dq = &m_cases;
-            i = static_cast<std::size_t>(id - min_test_case_id);
-        }
+        std::deque<result_slot>* const dq = ut_detail::dense_id_slot(m_suites, m_cases, id, i);
         if (!m_sparse.empty()) {
             auto const it = m_sparse.find(id);
             if (it != m_sparse.end()) return it->second;
         }
         if (dq && i < dq->size()) return (*dq)[i];
-        if (dq && i < dq->size() + dense_slack) {
+        if (dq && i < dq->size() + ut_detail::dense_id_slack) {
             dq->resize(i + 1);
             return (*dq)[i];
         }
