@@ -1,6 +1,7 @@
 #include <vexil/test/output/junit_log_formatter.hpp>
 
 #include "framework/passed_shortcut.hpp"
+#include "log/xml_attribute.hpp"
 
 #include <vexil/test/execution_monitor.hpp>
 #include <vexil/test/framework.hpp>
@@ -44,18 +45,6 @@ std::string normalize_name(const_string name) {
 std::string without_line_feeds(std::string s) {
     s.erase(std::remove(s.begin(), s.end(), '\n'), s.end());
     return s;
-}
-
-struct attr_value {
-    attr_value(const_string n, const_string v) : name(n), value(v) {}
-    const_string name;
-    const_string value;
-};
-
-std::ostream& operator<<(std::ostream& os, attr_value const& a) {
-    os << ' ' << a.name << "=\"";
-    utils::print_escaped(os, a.value);
-    return os << '"';
 }
 
 // An element that is written only when it receives some non-empty text.

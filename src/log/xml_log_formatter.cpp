@@ -4,6 +4,8 @@
 #include <vexil/test/support/build_info.hpp>
 #include <vexil/test/support/xml_escape.hpp>
 
+#include "log/xml_attribute.hpp"
+
 #include <ostream>
 
 namespace vexil {
@@ -13,19 +15,6 @@ namespace output {
 namespace {
 
 const_string tu_type_name(test_unit const& tu) { return tu.type == unit_type_case ? "TestCase" : "TestSuite"; }
-
-// A space, the name, ="value" with the value entity-escaped.
-struct attr_value {
-    attr_value(const_string n, const_string v) : name(n), value(v) {}
-    const_string name;
-    const_string value;
-};
-
-std::ostream& operator<<(std::ostream& os, attr_value const& a) {
-    os << ' ' << a.name << "=\"";
-    utils::print_escaped(os, a.value);
-    return os << '"';
-}
 
 template <typename T>
 struct attr_number {
