@@ -1,8 +1,9 @@
 // The human-readable results report.
+#include "results/results_access.hpp"
+
 #include <vexil/test/output/plain_report_formatter.hpp>
 #include <vexil/test/results_collector.hpp>
 #include <vexil/test/support/color.hpp>
-#include <vexil/test/unit_test_parameters.hpp>
 
 #include <iomanip>
 #include <string>
@@ -35,13 +36,6 @@ char const* status_text(test_results const& tr) {
     return "has failed";
 }
 
-// The parameter store may be unset when the reporter runs without the parser.
-bool color_output_requested() {
-    runtime::arguments_store& store = runtime_config::argument_store();
-    if (!store.has(runtime_config::vxrt_color_output)) return true;
-    return store.get<bool>(runtime_config::vxrt_color_output);
-}
-
 void write_unit(std::ostream& ostr, test_unit const& tu) {
     ostr << tu.type_name << " \"" << tu.full_name() << "\"";
 }
@@ -50,7 +44,7 @@ void write_unit(std::ostream& ostr, test_unit const& tu) {
 
 void plain_report_formatter::results_report_start(std::ostream& ostr) {
     indent = 0;
-    use_color = color_output_requested();
+    use_color = ut_detail::color_output_requested();
     ostr << '\n';
 }
 

@@ -1,8 +1,9 @@
 // The progress bar shown while a run advances.
+#include "results/results_access.hpp"
+
 #include <vexil/test/progress_monitor.hpp>
 #include <vexil/test/support/color.hpp>
 #include <vexil/test/test_tree.hpp>
-#include <vexil/test/unit_test_parameters.hpp>
 
 #include <iostream>
 #include <memory>
@@ -65,12 +66,6 @@ struct pm_color : utils::scope_setcolor {
                                 utils::term_color::MAGENTA) {}
 };
 
-bool color_output_requested() {
-    runtime::arguments_store& store = runtime_config::argument_store();
-    if (!store.has(runtime_config::vxrt_color_output)) return true;
-    return store.get<bool>(runtime_config::vxrt_color_output);
-}
-
 void advance(unsigned long increment) {
     progress_monitor_impl& impl = s_pm_impl();
     if (impl.display) *impl.display += increment;
@@ -85,7 +80,7 @@ progress_monitor_t& progress_monitor_t::instance() {
 
 void progress_monitor_t::test_start(counter_t test_cases_amount) {
     progress_monitor_impl& impl = s_pm_impl();
-    impl.pm_use_color = color_output_requested();
+    impl.pm_use_color = ut_detail::color_output_requested();
 
     pm_color color;
     impl.display.reset(new progress_display(static_cast<unsigned long>(test_cases_amount), *impl.pm_stream));
