@@ -100,10 +100,7 @@ void progress_monitor_t::test_unit_finish(test_unit const& tu, std::uint64_t) {
 void progress_monitor_t::test_unit_skipped(test_unit const& tu, const_string) {
     pm_color color;
     test_case_counter tcc;
-    if (tu.type == unit_type_case)
-        traverse_test_tree(static_cast<test_case const&>(tu), tcc, false);
-    else
-        traverse_test_tree(static_cast<test_suite const&>(tu), tcc, false);
+    traverse_test_tree(tu.id, tcc, false);
     advance(static_cast<unsigned long>(tcc.count));
 }
 
