@@ -5,6 +5,7 @@
 #include <vexil/test/unit_test_parameters.hpp>
 
 #include "framework/state_access.hpp"
+#include "runtime/value_names.hpp"
 
 #include <iostream>
 #include <string>
@@ -17,15 +18,6 @@ namespace unit_test {
 namespace {
 
 unit_test_log_t& unit_test_log = unit_test_log_t::instance();
-
-std::pair<char const*, output_format> const all_formats[] = {
-    {"HRF", format_hrf}, {"CLF", format_hrf}, {"XML", format_xml}, {"JUNIT", format_junit}};
-
-std::pair<char const*, log_level> const all_log_levels[] = {
-    {"all", log_success},         {"success", log_success},           {"test_suite", log_unit_scope},
-    {"unit_scope", log_unit_scope}, {"message", log_message},         {"warning", log_warning},
-    {"error", log_error},         {"cpp_exception", log_cpp_exception}, {"system_error", log_system_error},
-    {"fatal_error", log_fatal_error}, {"nothing", log_nothing}};
 
 template <typename Table>
 std::string choices(Table const& table) {
@@ -71,12 +63,12 @@ void setup_combined_loggers(std::vector<std::string> const& values) {
             std::vector<std::string> fields = split(spec, ',', true);
 
             output_format format = format_invalid;
-            for (auto const& f : all_formats)
+            for (auto const& f : runtime_config::log_format_names())
                 if (fields[0] == f.first) format = f.second;
             if (format == format_invalid)
                 throw runtime::access_to_missing_argument()
                     << "Unable to determine the logger type from '" << spec
-                    << "'. Possible choices are: " << choices(all_formats);
+                    << "'. Possible choices are: " << choices(runtime_config::log_format_names());
 
             if (first)
                 unit_test_log.set_format(format);
@@ -90,12 +82,12 @@ void setup_combined_loggers(std::vector<std::string> const& values) {
             log_level level = formatter->get_log_level();
             if (fields.size() > 1 && !fields[1].empty()) {
                 level = log_invalid;
-                for (auto const& l : all_log_levels)
+                for (auto const& l : runtime_config::log_level_names())
                     if (fields[1] == l.first) level = l.second;
                 if (level == log_invalid)
                     throw runtime::access_to_missing_argument()
                         << "Unable to determine the log level from '" << spec
-                        << "'. Possible choices are: " << choices(all_log_levels);
+                        << "'. Possible choices are: " << choices(runtime_config::log_level_names());
             }
             unit_test_log.set_threshold_level(format, level);
 

@@ -8,6 +8,8 @@
 #include <vexil/test/runtime/parser.hpp>
 #include <vexil/test/unit_test_log_formatter.hpp>
 
+#include "runtime/value_names.hpp"
+
 #include <cstdint>
 #include <iostream>
 #include <memory>
@@ -80,6 +82,25 @@ void add_format_parameter(parameters_store& store, std::string const& name, char
     if (short_tag) p.add_cla_id("-", short_tag, " ");
     store.add(p);
 }
+
+}  // namespace
+
+enum_value_list<output_format> const& log_format_names() {
+    static enum_value_list<output_format> const names = {
+        {"HRF", format_hrf}, {"CLF", format_hrf}, {"XML", format_xml}, {"JUNIT", format_junit}};
+    return names;
+}
+
+enum_value_list<log_level> const& log_level_names() {
+    static enum_value_list<log_level> const names = {
+        {"all", log_success},         {"success", log_success},       {"test_suite", log_unit_scope},
+        {"unit_scope", log_unit_scope}, {"message", log_message},     {"warning", log_warning},
+        {"error", log_error},         {"cpp_exception", log_cpp_exception}, {"system_error", log_system_error},
+        {"fatal_error", log_fatal_error}, {"nothing", log_nothing}};
+    return names;
+}
+
+namespace {
 
 enum_value_list<output_format> report_formats() {
     return {{"HRF", format_hrf}, {"CLF", format_hrf}, {"XML", format_xml}};
@@ -183,7 +204,7 @@ void register_parameters(parameters_store& store) {
             .description("Specifies log format.")
             .env_var("VEXIL_TEST_LOG_FORMAT")
             .default_value(format_hrf)
-            .enum_values({{"HRF", format_hrf}, {"CLF", format_hrf}, {"XML", format_xml}, {"JUNIT", format_junit}})
+            .enum_values(log_format_names())
             .help("Set the frameowrk's log format to one of the formats supplied by the framework. The only "
                   "acceptable values for this parameter are the names of the output formats supplied by the "
                   "framework. By default the framework uses human readable format (HRF) for testing log. This "
@@ -197,17 +218,7 @@ void register_parameters(parameters_store& store) {
                 .description("Specifies the logging level of the test execution.")
                 .env_var("VEXIL_TEST_LOG_LEVEL")
                 .default_value(log_error)
-                .enum_values({{"all", log_success},
-                              {"success", log_success},
-                              {"test_suite", log_unit_scope},
-                              {"unit_scope", log_unit_scope},
-                              {"message", log_message},
-                              {"warning", log_warning},
-                              {"error", log_error},
-                              {"cpp_exception", log_cpp_exception},
-                              {"system_error", log_system_error},
-                              {"fatal_error", log_fatal_error},
-                              {"nothing", log_nothing}})
+                .enum_values(log_level_names())
                 .help("Set the framework's log level. The log level defines the verbosity of the testing logs "
                       "produced by a test module. The verbosity ranges from a complete log, when all assertions "
                       "(both successful and failing) are reported, all notifications about test units start and "
