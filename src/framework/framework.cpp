@@ -256,6 +256,15 @@ void test_aborted() {
 
 // ---------------------------------------------------------------- context frames
 
+namespace {
+// Frames that are not sticky go at the next log entry.
+bool is_dropped(state::context_frame const& f) { return !f.sticky; }
+
+bool has_dropped_frames(std::vector<state::context_frame> const& ctx) {
+    return std::any_of(ctx.begin(), ctx.end(), is_dropped);
+}
+}  // namespace
+
 int add_context(lazy_ostream const& context_descr, bool sticky) {
     state& st = s_frk_state();
     std::ostringstream buffer;
@@ -270,16 +279,14 @@ void clear_context(int frame_id) {
     auto& ctx = s_frk_state().context;
     if (ctx.empty()) return;
     if (frame_id == -1) {
-        ctx.erase(std::remove_if(ctx.begin(), ctx.end(), [](state::context_frame const& f) { return !f.sticky; }),
-                  ctx.end());
+        ctx.erase(std::remove_if(ctx.begin(), ctx.end(), is_dropped), ctx.end());
         impl::passed_shortcut_dropped_frames(false);
         return;
     }
     auto it = std::find_if(ctx.begin(), ctx.end(),
                            [frame_id](state::context_frame const& f) { return f.frame_id == frame_id; });
     if (it != ctx.end()) ctx.erase(it);
-    impl::passed_shortcut_dropped_frames(
-        std::any_of(ctx.begin(), ctx.end(), [](state::context_frame const& f) { return !f.sticky; }));
+    impl::passed_shortcut_dropped_frames(has_dropped_frames(ctx));
 }
 
 // ---------------------------------------------------------------- passed-assertion shortcut
@@ -337,7 +344,7 @@ passed_shortcut_scope::passed_shortcut_scope(test_unit_id case_id, bool only_lib
     shortcut_conditions& c = s_shortcut_impl();
     c.body_ready = false;
     std::vector<state::context_frame> const& ctx = s_frk_state().context;
-    c.dropped_frames = std::any_of(ctx.begin(), ctx.end(), [](state::context_frame const& f) { return !f.sticky; });
+    c.dropped_frames = has_dropped_frames(ctx);
     if (only_library_observers && ut_detail::log_allows_passed_shortcut(s)) {
         s.passed = ut_detail::passed_assertions_counter(case_id);
         c.body_ready = true;
