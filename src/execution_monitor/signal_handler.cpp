@@ -257,7 +257,7 @@ signal_action::signal_action(int sig, bool install, bool attach_dbg, char* alt_s
             throw vexil::system_error("sigaction: reading the current disposition");
         // Ignore, a program's own handler, or an enclosing scope's handler.
         if (!is_default(m_new_action)) {
-            if (sig > 0 && sig < NSIG)
+            if (in_range)
                 s_last_found_default[sig] = false;
             return;
         }
@@ -363,12 +363,12 @@ signal_handler::signal_handler(bool catch_system_errors, bool catch_fpe, std::ui
         bool const park = outermost_in_batch();
         if (park && (!alt_stack || s_kept_stack != alt_stack))
             remove_kept_stack();
+        stack_t ours{};
+        ours.ss_sp = alt_stack;
+        ours.ss_size = execution_monitor::alt_stack_size;
+        ours.ss_flags = 0;
         if (alt_stack && park && s_kept_stack == alt_stack) {
             // Still ours unless the previous call changed it: install again, one call.
-            stack_t ours{};
-            ours.ss_sp = alt_stack;
-            ours.ss_size = execution_monitor::alt_stack_size;
-            ours.ss_flags = 0;
             if (::sigaltstack(&ours, nullptr) == -1)
                 throw vexil::system_error("sigaltstack: installing the alternate stack");
             m_installed_alt_stack = true;
@@ -377,10 +377,6 @@ signal_handler::signal_handler(bool catch_system_errors, bool catch_fpe, std::ui
             // Installing returns the previous stack in the same call; a stack
             // that was already enabled (the program's or an enclosing
             // scope's) is put back at once and stays in force.
-            stack_t ours{};
-            ours.ss_sp = alt_stack;
-            ours.ss_size = execution_monitor::alt_stack_size;
-            ours.ss_flags = 0;
             stack_t previous{};
             if (::sigaltstack(&ours, &previous) == -1) {
                 int const err = errno;
