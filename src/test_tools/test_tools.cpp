@@ -534,8 +534,15 @@ constexpr std::size_t max_listed_mismatches = 8;
 void collection_mismatch(assertion_result& ar, std::size_t& count, std::size_t pos, lazy_ostream const& left,
                          lazy_ostream const& right) {
     ar = false;
-    if (count < max_listed_mismatches)
-        ar.message() << (count == 0 ? "" : ". ") << "Mismatch at position " << pos << ": " << left << " != " << right;
+    if (count < max_listed_mismatches) {
+        // The char printers leave hex on the stream: the rest of the text must not inherit it.
+        std::ostream& os = ar.message().stream();
+        std::ios_base::fmtflags const flags = os.flags();
+        os << (count == 0 ? "" : ". ") << "Mismatch at position " << pos << ": " << left;
+        os.flags(flags);
+        os << " != " << right;
+        os.flags(flags);
+    }
     ++count;
 }
 

@@ -294,3 +294,29 @@ TEST(split_argument_list, splits_at_top_level_commas_only) {
 }
 
 }  // namespace
+
+namespace {
+
+// The char printers switch the stream to hexadecimal. A failure text that goes
+// on after such a value (the other operand, the next position, the sizes) must
+// still print in decimal.
+TEST(value_printers, a_hex_char_value_does_not_turn_later_numbers_of_the_same_text_into_hex) {
+    unsigned char const byte = 7;
+    int const eleven = 11;
+    assertion_result ar(true);
+    std::size_t count = 0;
+    tt::collection_mismatch(ar, count, 0, tt::lazy_value<unsigned char>(byte), tt::lazy_value<int>(eleven));
+    tt::collection_mismatch(ar, count, 12, tt::lazy_value<unsigned char>(byte), tt::lazy_value<int>(eleven));
+    tt::collection_end(ar, count, true, 14, 15);
+    EXPECT_EQ(ar.message_text().str(), "Mismatch at position 0: 0x7 != 11. Mismatch at position 12: 0x7 != 11. "
+                                       "Collections size mismatch: 14 != 15");
+
+    char const line_feed = '\n';
+    auto const expr = (tt::expr_start() <= line_feed) == eleven;
+    tt::expression_value<std::decay_t<decltype(expr)>> const printed(expr);
+    std::ostringstream os;
+    printed(os);
+    EXPECT_EQ(os.str(), "0xa != 11");
+}
+
+}  // namespace

@@ -481,7 +481,14 @@ struct binary_expr {
     L const& l;
     R const& r;
     bool evaluate() const { return Op::eval(l, r); }
-    void report(std::ostream& os) const { os << print_helper(l) << Op::rever() << print_helper(r); }
+    // The char printers leave hex on the stream: the other operand must not inherit it.
+    void report(std::ostream& os) const {
+        std::ios_base::fmtflags const flags = os.flags();
+        os << print_helper(l);
+        os.flags(flags);
+        os << Op::rever() << print_helper(r);
+        os.flags(flags);
+    }
 };
 
 #if defined(__GNUC__)
