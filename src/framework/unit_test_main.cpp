@@ -139,6 +139,13 @@ void complete_log_documents() {
     }
 }
 
+// Tells why the module could not run and still completes the log documents.
+int report_failure(char const* kind, char const* reason) {
+    results_reporter::get_stream() << kind << reason << std::endl;
+    complete_log_documents();
+    return 200;
+}
+
 }  // namespace
 
 int unit_test_main(init_unit_test_func init_func, int argc, char* argv[]) {
@@ -187,21 +194,13 @@ int unit_test_main(init_unit_test_func init_func, int argc, char* argv[]) {
     } catch (framework::nothing_to_test const& ex) {
         result_code = ex.result_code;
     } catch (framework::internal_error const& ex) {
-        results_reporter::get_stream() << "Vexil.Test framework internal error: " << ex.what() << std::endl;
-        complete_log_documents();
-        result_code = 200;
+        result_code = report_failure("Vexil.Test framework internal error: ", ex.what());
     } catch (framework::setup_error const& ex) {
-        results_reporter::get_stream() << "Test setup error: " << ex.what() << std::endl;
-        complete_log_documents();
-        result_code = 200;
+        result_code = report_failure("Test setup error: ", ex.what());
     } catch (std::logic_error const& ex) {
-        results_reporter::get_stream() << "Test setup error: " << ex.what() << std::endl;
-        complete_log_documents();
-        result_code = 200;
+        result_code = report_failure("Test setup error: ", ex.what());
     } catch (...) {
-        results_reporter::get_stream() << "Vexil.Test framework internal error: unknown reason" << std::endl;
-        complete_log_documents();
-        result_code = 200;
+        result_code = report_failure("Vexil.Test framework internal error: ", "unknown reason");
     }
 
     return result_code;
