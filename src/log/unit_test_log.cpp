@@ -19,47 +19,33 @@ namespace unit_test {
 
 namespace {
 
-// Format flags, precision and width of a stream as they were when it was attached.
-class stream_state {
-public:
-    explicit stream_state(std::ostream& os)
-        : m_stream(&os), m_flags(os.flags()), m_precision(os.precision()), m_width(os.width()) {}
-    void restore() const {
-        m_stream->flags(m_flags);
-        m_stream->precision(m_precision);
-        m_stream->width(m_width);
-    }
-    std::ios_base::fmtflags flags() const { return m_flags; }
-    std::streamsize precision() const { return m_precision; }
-    std::streamsize width() const { return m_width; }
-
-private:
-    std::ostream* m_stream;
-    std::ios_base::fmtflags m_flags;
-    std::streamsize m_precision;
-    std::streamsize m_width;
-};
-
 struct unit_test_log_data_helper_impl {
     unit_test_log_data_helper_impl(unit_test_log_formatter* formatter, output_format fmt, bool is_enabled)
-        : enabled(is_enabled),
-          format_id(fmt),
-          stream(&std::cout),
-          stream_state_saver(std::make_shared<stream_state>(std::cout)),
-          formatter(formatter),
-          entry_in_progress(false) {
+        : enabled(is_enabled), format_id(fmt), formatter(formatter), entry_in_progress(false) {
+        set_stream(std::cout);
         this->formatter->set_log_level(log_error);
     }
 
     void set_stream(std::ostream& os) {
         stream = &os;
-        stream_state_saver = std::make_shared<stream_state>(os);
+        saved_flags = os.flags();
+        saved_precision = os.precision();
+        saved_width = os.width();
+    }
+
+    // Back to the format the stream had when it was attached.
+    void restore_stream() const {
+        stream->flags(saved_flags);
+        stream->precision(saved_precision);
+        stream->width(saved_width);
     }
 
     bool enabled;
     output_format format_id;
     std::ostream* stream;
-    std::shared_ptr<stream_state> stream_state_saver;
+    std::ios_base::fmtflags saved_flags;
+    std::streamsize saved_precision;
+    std::streamsize saved_width;
     std::shared_ptr<unit_test_log_formatter> formatter;
     bool entry_in_progress;
 };
@@ -178,7 +164,7 @@ void for_unit_scope_loggers(unit_test_log_t& dispatcher, Event const& event) {
     if (s_log_impl().has_entry_in_progress()) dispatcher << log::end();
     for (auto& d : s_log_impl().log_formatter_data)
         if (d.enabled && d.formatter->get_log_level() <= log_unit_scope) {
-            d.stream_state_saver->restore();
+            d.restore_stream();
             event(d);
         }
 }
@@ -203,7 +189,7 @@ void unit_test_log_t::test_start(counter_t test_cases_amount) {
                             runtime_config::get<bool>(runtime_config::vxrt_build_info);
     for (auto& d : s_log_impl().log_formatter_data) {
         if (!d.enabled || d.formatter->get_log_level() == log_nothing) continue;
-        d.stream_state_saver->restore();
+        d.restore_stream();
         d.formatter->log_start(*d.stream, test_cases_amount);
         d.formatter->log_build_info(*d.stream, build_info);
         d.entry_in_progress = false;
@@ -214,7 +200,7 @@ void unit_test_log_t::test_start(counter_t test_cases_amount) {
 void unit_test_log_t::test_finish() {
     for (auto& d : s_log_impl().log_formatter_data) {
         if (!d.enabled || d.formatter->get_log_level() == log_nothing) continue;
-        d.stream_state_saver->restore();
+        d.restore_stream();
         d.formatter->log_finish(*d.stream);
         d.stream->flush();
     }
@@ -264,7 +250,7 @@ void unit_test_log_t::exception_caught(execution_exception const& ex) {
 
     for (auto& d : s_log_impl().log_formatter_data) {
         if (!d.enabled || l < d.formatter->get_log_level()) continue;
-        d.stream_state_saver->restore();
+        d.restore_stream();
         d.formatter->log_exception_start(*d.stream, s_log_impl().checkpoint_data, ex);
         write_context(d, l);
         d.formatter->log_exception_finish(*d.stream);
@@ -290,7 +276,7 @@ unit_test_log_t& unit_test_log_t::operator<<(log::begin const& b) {
     if (impl.has_entry_in_progress()) *this << log::end();
 
     for (auto& d : impl.log_formatter_data)
-        if (d.enabled) d.stream_state_saver->restore();
+        if (d.enabled) d.restore_stream();
 
     log_entry_data& entry = impl.entry_data;
     entry.clear();
@@ -448,8 +434,7 @@ bool log_allows_passed_shortcut(test_tools::tt_detail::passed_shortcut_state& s)
         if (!d.enabled) continue;
         if (d.formatter->get_log_level() <= log_success) return false;
         if (n == test_tools::tt_detail::passed_shortcut_state::max_streams) return false;
-        s.streams[n] = {static_cast<std::ios_base const*>(d.stream), d.stream_state_saver->flags(),
-                        d.stream_state_saver->precision(), d.stream_state_saver->width()};
+        s.streams[n] = {static_cast<std::ios_base const*>(d.stream), d.saved_flags, d.saved_precision, d.saved_width};
         ++n;
     }
     s.stream_count = n;
