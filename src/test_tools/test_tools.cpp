@@ -188,10 +188,7 @@ void format_report(OutStream& os, assertion_result const& pr, lazy_ostream const
         }
         case ct_built_assertion:
             os << const_string(prefix) << assertion_descr << const_string(suffix);
-            if (!passed && !pr.has_empty_message()) {
-                const_string const text = pr.message_text();
-                if (!text.empty()) os << text;
-            }
+            if (!passed) os << pr.message_text();
             break;
     }
 }
