@@ -78,6 +78,8 @@ basic_param::basic_param(const_string param_name, bool is_optional, bool is_repe
       has_optional_value(with_optional_value),
       has_default_value(with_default_value),
       callback(m.m_callback.value_or(callback_type())) {
+    // The help identity plus a long and a short one: no regrowth while a parameter is declared.
+    m_cla_ids.reserve(3);
     add_cla_id_impl(help_prefix, name, ":", false, true);
 }
 
