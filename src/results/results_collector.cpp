@@ -8,6 +8,7 @@
 #include <vexil/test/unit_test_log.hpp>
 
 #include <deque>
+#include <ostream>
 #include <map>
 
 namespace vexil {
@@ -214,6 +215,17 @@ void results_collector_t::test_unit_start(test_unit const& tu) {
     tr.expected_failures = tu.expected_failures;
 }
 
+namespace {
+
+// Builds the full name only when an entry is written: most runs filter these messages out.
+struct full_name_of {
+    test_unit const& tu;
+};
+
+std::ostream& operator<<(std::ostream& os, full_name_of const& n) { return os << n.tu.full_name(); }
+
+}  // namespace
+
 void results_collector_t::test_unit_finish(test_unit const& tu, std::uint64_t elapsed) {
     test_results& tr = record_of(tu.id);
 
@@ -230,11 +242,11 @@ void results_collector_t::test_unit_finish(test_unit const& tu, std::uint64_t el
 
     if (tr.assertions_failed < tr.expected_failures)
         VEXIL_TEST_FRAMEWORK_MESSAGE(240, log_message)
-            << (lazy_ostream::instance() << "Test case " << tu.full_name() << " has fewer failures than expected");
+            << (lazy_ostream::instance() << "Test case " << full_name_of{tu} << " has fewer failures than expected");
 
     if (tr.assertions_failed == 0 && tr.assertions_passed == 0)
         VEXIL_TEST_FRAMEWORK_MESSAGE(244, log_message)
-            << (lazy_ostream::instance() << "Test case " << tu.full_name() << " did not check any assertions");
+            << (lazy_ostream::instance() << "Test case " << full_name_of{tu} << " did not check any assertions");
 }
 
 void results_collector_t::test_unit_skipped(test_unit const& tu, const_string) { mark_skipped(slot_of(tu.id), tu); }
