@@ -114,9 +114,13 @@ counter_t impl::assign_sibling_rank(test_unit_id tu_id, order_info_per_tu& tuoi)
 
     tu.sibling_rank = rank_in_progress;
     counter_t rank = 1;
-    // Copy: the recursion may create map entries.
-    std::vector<test_unit_id> const siblings = tuoi[tu_id].dependent_siblings;
-    for (test_unit_id s : siblings) rank = std::max(rank, assign_sibling_rank(s, tuoi) + 1);
+    // Looked up, not inserted: most units depend on no sibling and need no entry.
+    auto const found = tuoi.find(tu_id);
+    if (found != tuoi.end() && !found->second.dependent_siblings.empty()) {
+        // Copy: the recursion may create map entries.
+        std::vector<test_unit_id> const siblings = found->second.dependent_siblings;
+        for (test_unit_id s : siblings) rank = std::max(rank, assign_sibling_rank(s, tuoi) + 1);
+    }
     tu.sibling_rank = rank;
     return rank;
 }
