@@ -162,7 +162,9 @@ void state::deduce_siblings_order(test_unit_id tu_id, test_unit_id root, impl::o
     for (test_unit_id child : ts.children) deduce_siblings_order(child, root, tuoi);
 
     ts.ranked_children.clear();
-    for (test_unit_id child : ts.children) ts.ranked_children.insert({impl::assign_sibling_rank(child, tuoi), child});
+    // Hinted at the end: equal ranks still land after their equals, without a walk from the root each time.
+    for (test_unit_id child : ts.children)
+        ts.ranked_children.insert(ts.ranked_children.end(), {impl::assign_sibling_rank(child, tuoi), child});
 }
 
 // ---------------------------------------------------------------- executor
