@@ -68,7 +68,7 @@ using flag_modifiers = modifiers<bool>;
 
 // A flag with its long identity (optionally negatable) and optional short one.
 void add_flag(parameters_store& store, std::string const& name, char const* short_tag, bool negatable,
-              flag_modifiers m) {
+              flag_modifiers const& m) {
     option p(name, m);
     p.add_cla_id("--", name, "=", negatable);
     if (short_tag) p.add_cla_id("-", short_tag, " ");
@@ -76,7 +76,7 @@ void add_flag(parameters_store& store, std::string const& name, char const* shor
 }
 
 void add_format_parameter(parameters_store& store, std::string const& name, char const* short_tag,
-                          modifiers<output_format> m) {
+                          modifiers<output_format> const& m) {
     enum_parameter<output_format> p(name, m);
     p.add_cla_id("--", name, "=");
     if (short_tag) p.add_cla_id("-", short_tag, " ");
