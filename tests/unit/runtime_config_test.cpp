@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "escape_codes.hpp"
+
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
@@ -27,11 +29,7 @@ using strings = std::vector<std::string>;
 
 namespace {
 
-std::string const esc = "\x1b[";
-std::string const green = esc + "1;32;49m";
-std::string const yellow = esc + "1;33;49m";
-std::string const bright = esc + "1;39;49m";
-std::string const reset = esc + "0;39;49m";
+using namespace escape_codes;
 
 struct init_result {
     int rc = -1;  // -1: init returned; otherwise nothing_to_test's result code

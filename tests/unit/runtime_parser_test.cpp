@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "escape_codes.hpp"
+
 #include <cstdint>
 #include <fstream>
 #include <iostream>
@@ -20,11 +22,7 @@ using vexil::const_string;
 
 namespace {
 
-std::string const esc = "\x1b[";
-std::string const green = esc + "1;32;49m";
-std::string const yellow = esc + "1;33;49m";
-std::string const bright = esc + "1;39;49m";
-std::string const reset = esc + "0;39;49m";
+using namespace escape_codes;
 
 struct cerr_capture {
     cerr_capture() : old(std::cerr.rdbuf(os.rdbuf())) {}
