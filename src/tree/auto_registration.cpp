@@ -13,6 +13,11 @@ auto_test_unit_registrar::auto_test_unit_registrar(test_case* tc, decorator::col
     decorators.reset();
 }
 
+auto_test_unit_registrar::auto_test_unit_registrar(const_string tc_name, const_string tc_file,
+                                                   std::uint64_t tc_line, void (*body)(),
+                                                   decorator::collector_t& decorators)
+    : auto_test_unit_registrar(new test_case(tc_name, tc_file, tc_line, body), decorators) {}
+
 auto_test_unit_registrar::auto_test_unit_registrar(const_string ts_name, const_string ts_file,
                                                    std::uint64_t ts_line, decorator::collector_t& decorators) {
     test_suite& parent = framework::current_auto_test_suite();

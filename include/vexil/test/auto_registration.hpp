@@ -19,6 +19,10 @@ class VEXIL_TEST_API auto_test_unit_registrar {
 public:
     // Adds a test case to the current automatic suite.
     auto_test_unit_registrar(test_case* tc, decorator::collector_t& decorators, counter_t exp_fail = 0);
+    // The same for a case the library builds from a plain function: a declaration
+    // then expands to one call, with no allocation or clean-up code of its own.
+    auto_test_unit_registrar(const_string tc_name, const_string tc_file, std::uint64_t tc_line, void (*body)(),
+                             decorator::collector_t& decorators);
     // Opens or reopens a suite and makes it current.
     auto_test_unit_registrar(const_string ts_name, const_string ts_file, std::uint64_t ts_line,
                              decorator::collector_t& decorators);

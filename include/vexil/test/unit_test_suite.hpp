@@ -173,9 +173,8 @@ using vexil_auto_test_case_fixture = ::vexil::unit_test::ut_detail::nil_t;
     };                                                                                                        \
     static void VEXIL_PP_CAT(test_name, _vexil_invoker)() { VEXIL_UT_NS::run_test_body<test_name>(); }        \
     static VEXIL_UT_NS::auto_test_unit_registrar VEXIL_PP_CAT(test_name, _vexil_registrar)(                   \
-        new ::vexil::unit_test::test_case(::vexil::const_string(#test_name), VEXIL_TT_FILE, VEXIL_TT_LINE,    \
-                                          &VEXIL_PP_CAT(test_name, _vexil_invoker)),                          \
-        decorators);                                                                                          \
+        ::vexil::const_string(#test_name, sizeof(#test_name) - 1), VEXIL_TT_FILE, VEXIL_TT_LINE,              \
+        &VEXIL_PP_CAT(test_name, _vexil_invoker), decorators);                                                \
     void test_name::test_method()
 
 // VEXIL_TEST_CASE(name) or VEXIL_TEST_CASE(name, * label("fast") * timeout(2))
