@@ -162,9 +162,10 @@ void state::deduce_siblings_order(test_unit_id tu_id, test_unit_id root, impl::o
     for (test_unit_id child : ts.children) deduce_siblings_order(child, root, tuoi);
 
     ts.ranked_children.clear();
-    // Hinted at the end: equal ranks still land after their equals, without a walk from the root each time.
-    for (test_unit_id child : ts.children)
-        ts.ranked_children.insert(ts.ranked_children.end(), {impl::assign_sibling_rank(child, tuoi), child});
+    ts.ranked_children.reserve(ts.children.size());
+    for (test_unit_id child : ts.children) ts.ranked_children.emplace_back(impl::assign_sibling_rank(child, tuoi), child);
+    std::stable_sort(ts.ranked_children.begin(), ts.ranked_children.end(),
+                     [](auto const& a, auto const& b) { return a.first < b.first; });
 }
 
 // ---------------------------------------------------------------- executor
@@ -200,7 +201,8 @@ std::vector<test_unit_id> children_in_order(test_suite const& ts) {
 
     auto it = ts.ranked_children.begin();
     while (it != ts.ranked_children.end()) {
-        auto const group_end = ts.ranked_children.upper_bound(it->first);
+        auto group_end = it;
+        while (group_end != ts.ranked_children.end() && group_end->first == it->first) ++group_end;
         std::size_t const group_begin = order.size();
         for (; it != group_end; ++it) order.push_back(it->second);
 

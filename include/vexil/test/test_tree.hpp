@@ -125,7 +125,8 @@ public:
     void check_for_duplicate_test_cases();
 
     std::vector<test_unit_id> children;
-    std::multimap<counter_t, test_unit_id> ranked_children;
+    // (rank, child) in execution order: ascending rank, equal ranks in insertion order.
+    std::vector<std::pair<counter_t, test_unit_id>> ranked_children;
     std::vector<std::pair<std::shared_ptr<test_unit_generator>, decor_list>> generators;
 };
 
