@@ -91,31 +91,39 @@ std::string junit_time(std::uint64_t us) {
 // ---------------------------------------------------------------------------
 // Collection
 
-junit_log_helper& junit_log_formatter::current_log() {
-    if (path_to_root.empty()) return runner_log;
+junit_log_helper& junit_log_formatter::current_log() { return *m_current; }
+
+void junit_log_formatter::refresh_current_log() {
+    m_current = &runner_log;
+    if (path_to_root.empty()) return;
     auto it = unit_logs.find(path_to_root.back());
-    return it == unit_logs.end() ? runner_log : it->second;
+    if (it != unit_logs.end()) m_current = &it->second;
 }
 
 void junit_log_formatter::log_start(std::ostream&, counter_t) {
     unit_logs.clear();
     path_to_root.clear();
     runner_log.clear();
+    refresh_current_log();
 }
 
 void junit_log_formatter::log_build_info(std::ostream&, bool log_build_info) { display_build_info = log_build_info; }
 
 void junit_log_formatter::test_unit_start(std::ostream&, test_unit const& tu) {
     path_to_root.push_back(tu.id);
-    unit_logs.emplace(tu.id, junit_log_helper());
+    m_current = &unit_logs.emplace(tu.id, junit_log_helper()).first->second;
 }
 
 void junit_log_formatter::test_unit_finish(std::ostream&, test_unit const&, unsigned long) {
-    if (!path_to_root.empty()) path_to_root.pop_back();
+    if (path_to_root.empty()) return;
+    path_to_root.pop_back();
+    refresh_current_log();
 }
 
 void junit_log_formatter::test_unit_skipped(std::ostream&, test_unit const& tu, const_string reason) {
     unit_logs[tu.id].skip_reason.assign(reason.begin(), reason.end());
+    // A unit in progress may only now have got its log.
+    if (m_current == &runner_log) refresh_current_log();
 }
 
 void junit_log_formatter::test_unit_aborted(std::ostream&, test_unit const&) {}

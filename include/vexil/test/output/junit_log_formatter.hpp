@@ -6,8 +6,6 @@
 #include <vexil/test/unit_test_log_formatter.hpp>
 
 #include <cstdint>
-
-#include <list>
 #include <map>
 #include <string>
 #include <utility>
@@ -51,7 +49,8 @@ struct VEXIL_TEST_API junit_log_helper {
 // Collects every event per test unit and writes one JUnit document at the end.
 class VEXIL_TEST_API junit_log_formatter : public unit_test_log_formatter {
 public:
-    junit_log_formatter() : display_build_info(false), last_was_assertion(false), internal_level(log_message) {
+    junit_log_formatter()
+        : display_build_info(false), last_was_assertion(false), internal_level(log_message), m_current(&runner_log) {
         // The dispatcher routes everything here; filtering uses the internal level.
         level_threshold = log_success;
     }
@@ -91,10 +90,17 @@ protected:
 
     unit_logs_t unit_logs;
     junit_impl::junit_log_helper runner_log;
-    std::list<test_unit_id> path_to_root;
+    std::vector<test_unit_id> path_to_root;
     bool display_build_info;
     bool last_was_assertion;
     log_level internal_level;
+
+private:
+    // Looks the current unit log up again; called whenever path_to_root or unit_logs changes.
+    void refresh_current_log();
+
+    // Every entry reaches the current unit log several times; map nodes stay put, so it is kept.
+    junit_impl::junit_log_helper* m_current;
 };
 
 // A duration in microseconds as seconds in plain decimal notation, never with an exponent.
