@@ -2,6 +2,7 @@
 
 #include "framework/passed_shortcut.hpp"
 #include "log/xml_attribute.hpp"
+#include "log/xml_text.hpp"
 
 #include <vexil/test/execution_monitor.hpp>
 #include <vexil/test/framework.hpp>
@@ -47,24 +48,98 @@ std::string without_line_feeds(std::string s) {
     return s;
 }
 
-// An element that is written only when it receives some non-empty text.
-class conditional_cdata_helper {
+// The document is composed line by line in a string and handed to the stream
+// in one write per line: a stream insertion per fragment cost more than the
+// rest of the document. Every end of line is still flushed.
+class doc_writer {
 public:
-    conditional_cdata_helper(std::ostream& os, const_string element) : m_os(os), m_element(element), m_open(false) {}
-    ~conditional_cdata_helper() {
-        if (m_open) m_os << "]]>" << "</" << m_element << '>' << std::endl;
+    explicit doc_writer(std::ostream& os)
+        : m_os(os),
+          m_plain_numbers(os.getloc() == std::locale::classic() && (os.flags() & std::ios_base::basefield) ==
+                                                                        std::ios_base::dec &&
+                          !(os.flags() & std::ios_base::showpos)) {}
+    ~doc_writer() { emit(); }
+    doc_writer(doc_writer const&) = delete;
+    doc_writer& operator=(doc_writer const&) = delete;
+
+    doc_writer& operator<<(const_string text) {
+        m_line.append(text.begin(), text.size());
+        return *this;
     }
-    void operator()(const_string text) {
-        if (text.is_empty()) return;
-        if (!m_open) {
-            m_os << '<' << m_element << '>' << "<![CDATA[";
-            m_open = true;
+    doc_writer& operator<<(char const* text) { return *this << const_string(text); }
+    doc_writer& operator<<(std::string const& text) { return *this << const_string(text); }
+    doc_writer& operator<<(char c) {
+        m_line += c;
+        return *this;
+    }
+    // Counters as the stream would format them.
+    doc_writer& operator<<(counter_t n) {
+        if (m_plain_numbers) {
+            char digits[24];
+            char* p = digits + sizeof(digits);
+            do {
+                *--p = static_cast<char>('0' + n % 10);
+                n /= 10;
+            } while (n != 0);
+            m_line.append(p, static_cast<std::size_t>(digits + sizeof(digits) - p));
+        } else {
+            std::ostringstream o;
+            o.copyfmt(m_os);
+            o << n;
+            m_line += o.str();
         }
-        utils::print_escaped_cdata(m_os, text);
+        return *this;
+    }
+    doc_writer& operator<<(attr_value const& a) {
+        m_line += ' ';
+        m_line.append(a.name.begin(), a.name.size());
+        m_line += "=\"";
+        utils::append_escaped(m_line, a.value);
+        m_line += '"';
+        return *this;
+    }
+    void escaped(const_string text) { utils::append_escaped(m_line, text); }
+    void cdata(const_string text) { utils::append_escaped_cdata(m_line, text); }
+
+    // A newline and a flush.
+    void end_line() {
+        m_line += '\n';
+        emit();
+        m_os.flush();
+    }
+    // Hands over what is composed so far, without flushing.
+    void emit() {
+        if (m_line.empty()) return;
+        m_os.write(m_line.data(), static_cast<std::streamsize>(m_line.size()));
+        m_line.clear();
     }
 
 private:
     std::ostream& m_os;
+    std::string m_line;
+    bool m_plain_numbers;
+};
+
+// An element that is written only when it receives some non-empty text.
+class conditional_cdata_helper {
+public:
+    conditional_cdata_helper(doc_writer& out, const_string element) : m_out(out), m_element(element), m_open(false) {}
+    ~conditional_cdata_helper() {
+        if (!m_open) return;
+        m_out << "]]>" << "</" << m_element << '>';
+        m_out.end_line();
+    }
+    void operator()(const_string text) {
+        if (text.is_empty()) return;
+        if (!m_open) {
+            m_out << '<' << m_element << '>' << "<![CDATA[";
+            m_open = true;
+        }
+        m_out.cdata(text);
+    }
+
+private:
+    doc_writer& m_out;
     const_string m_element;
     bool m_open;
 };
@@ -280,7 +355,7 @@ public:
     junit_result_helper(std::ostream& stream, test_unit const& root,
                         std::map<test_unit_id, junit_log_helper> const& unit_logs, junit_log_helper const& runner_log,
                         bool display_build_info)
-        : m_stream(stream),
+        : m_out(stream),
           m_root(root),
           m_unit_logs(unit_logs),
           m_runner_log(runner_log),
@@ -303,7 +378,7 @@ public:
             // would disagree with the testcase elements written below.
             counter_t const tests =
                 r.test_cases_passed + r.test_cases_passed_with_warnings + r.test_cases_failed + r.test_cases_timed_out;
-            m_stream << "<testsuite"
+            m_out << "<testsuite"
                      << " tests=\"" << tests << '"'
                      << " skipped=\"" << r.test_cases_skipped << '"'
                      << " errors=\"" << r.test_cases_aborted << '"'
@@ -311,15 +386,18 @@ public:
                      << (r.test_cases_failed + r.test_suites_timed_out + r.test_cases_timed_out - r.test_cases_aborted)
                      << '"'
                      << " id=\"" << m_next_id++ << '"' << attr_value("name", normalize_name(ts.name))
-                     << " time=\"" << junit_time(r.duration_microseconds) << '"' << '>' << std::endl;
+                     << " time=\"" << junit_time(r.duration_microseconds) << '"' << '>';
+            m_out.end_line();
 
             if (m_display_build_info) {
-                m_stream << "<properties>" << std::endl;
+                m_out << "<properties>";
+                m_out.end_line();
                 write_property("platform", build_info::platform());
                 write_property("compiler", build_info::compiler());
                 write_property("stl", build_info::stl());
                 write_property("vexil", build_info::version());
-                m_stream << "</properties>" << std::endl;
+                m_out << "</properties>";
+                m_out.end_line();
             }
         }
 
@@ -333,21 +411,21 @@ public:
     void test_suite_finish(test_suite const& ts) override {
         if (&ts != &m_root) return;
         {
-            conditional_cdata_helper system_out(m_stream, "system-out");
+            conditional_cdata_helper system_out(m_out, "system-out");
             for (auto const& e : m_runner_log.entries)
                 if (e.kind == assertion_entry::kind_info) system_out(e.output);
         }
-        m_stream << "</testsuite>";
+        m_out << "</testsuite>";
     }
 
     using test_tree_visitor::visit;
 
 private:
     void write_property(const_string key, std::string const& value) {
-        m_stream << "<property name=\"" << key << '"' << " value";
-        m_stream << "=\"";
-        utils::print_escaped(m_stream, value);
-        m_stream << '"' << " />" << std::endl;
+        m_out << "<property name=\"" << key << '"' << " value" << "=\"";
+        m_out.escaped(value);
+        m_out << '"' << " />";
+        m_out.end_line();
     }
 
     std::string get_class_name(test_unit const& tu) const {
@@ -373,10 +451,11 @@ private:
         }
         if (tu.type == unit_type_suite) name += (r && r->timed_out()) ? "-timed-execution" : "-setup-teardown";
 
-        m_stream << "<testcase assertions" << "=\"" << assertions << '"';
-        if (!class_name.empty()) m_stream << attr_value("classname", class_name);
-        m_stream << attr_value("name", name) << " time=\"" << junit_time(r ? r->duration_microseconds : 0) << '"'
-                 << '>' << std::endl;
+        m_out << "<testcase assertions" << "=\"" << assertions << '"';
+        if (!class_name.empty()) m_out << attr_value("classname", class_name);
+        m_out << attr_value("name", name) << " time=\"" << junit_time(r ? r->duration_microseconds : 0) << '"'
+              << '>';
+        m_out.end_line();
     }
 
     void add_log_entry(assertion_entry const& e) {
@@ -387,13 +466,14 @@ private:
             element = "error";
         else
             return;
-        m_stream << '<' << element << attr_value("message", e.attr_message) << attr_value("type", e.attr_type) << '>';
+        m_out << '<' << element << attr_value("message", e.attr_message) << attr_value("type", e.attr_type) << '>';
         if (!e.output.empty()) {
-            m_stream << "<![CDATA[";
-            utils::print_escaped_cdata(m_stream, "\n" + e.output);
-            m_stream << "]]>";
+            // A line feed cannot be part of "]]>": escaping it apart from the text changes nothing.
+            m_out << "<![CDATA[" << '\n';
+            m_out.cdata(e.output);
+            m_out << "]]>";
         }
-        m_stream << "</" << element << '>';
+        m_out << "</" << element << '>';
     }
 
     std::vector<std::string> build_skipping_chain(test_unit const& tu) const {
@@ -415,7 +495,7 @@ private:
     }
 
     void write_testcase_system_out(junit_log_helper const& log, test_unit const& tu, bool skipped) {
-        conditional_cdata_helper system_out(m_stream, "system-out");
+        conditional_cdata_helper system_out(m_out, "system-out");
         if (skipped)
             for (auto const& line : build_skipping_chain(tu)) system_out(line);
         for (auto const& e : log.entries)
@@ -437,7 +517,7 @@ private:
               << "- file: " << file_basename(tu.file_name) << "\n"
               << "- line: " << tu.line_num << "\n";
         }
-        conditional_cdata_helper system_err(m_stream, "system-err");
+        conditional_cdata_helper system_err(m_out, "system-err");
         system_err(o.str());
     }
 
@@ -453,16 +533,18 @@ private:
 
         write_testcase_header(tu, r, assertions);
         if (skipped) {
-            m_stream << "<skipped/>" << std::endl;
+            m_out << "<skipped/>";
+            m_out.end_line();
         } else {
             for (auto const& e : log.entries) add_log_entry(e);
         }
         write_testcase_system_out(log, tu, skipped);
         write_testcase_system_err(tu, r);
-        m_stream << "</testcase>" << std::endl;
+        m_out << "</testcase>";
+        m_out.end_line();
     }
 
-    std::ostream& m_stream;
+    doc_writer m_out;
     test_unit const& m_root;
     std::map<test_unit_id, junit_log_helper> const& m_unit_logs;
     junit_log_helper const& m_runner_log;

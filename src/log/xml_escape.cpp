@@ -1,7 +1,12 @@
 #include <vexil/test/support/xml_escape.hpp>
 
+#include "log/xml_text.hpp"
+
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <ostream>
+#include <string>
 
 namespace vexil {
 namespace utils {
@@ -44,11 +49,27 @@ std::size_t xml_char_length(char const* p, char const* end) {
     return allowed ? n : 0;
 }
 
+// Where escaped text goes: a stream, or a string a writer composes a line in.
+void put(std::ostream& os, char const* p, std::size_t n) { os.write(p, static_cast<std::streamsize>(n)); }
+void put(std::string& s, char const* p, std::size_t n) { s.append(p, n); }
+
 // Writes [begin, end) with every byte that starts no allowed character replaced.
-void write_xml_chars(std::ostream& os, char const* begin, char const* end) {
+template <typename Sink>
+void write_xml_chars(Sink& out, char const* begin, char const* end) {
     char const* run = begin;
     for (char const* p = begin; p != end;) {
-        // Printable ASCII, the common case, needs no decoding.
+        // Printable ASCII, the common case, needs no decoding: eight bytes at a time.
+        if (end - p >= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p, 8);
+            std::uint64_t const ones = 0x0101010101010101u;
+            std::uint64_t const high = 0x8080808080808080u;
+            // No byte has its high bit set, and none is below 0x20.
+            if ((w & high) == 0 && ((w - 0x20 * ones) & high) == 0) {
+                p += 8;
+                continue;
+            }
+        }
         unsigned char const c = static_cast<unsigned char>(*p);
         if (c >= 0x20 && c < 0x80) {
             ++p;
@@ -59,16 +80,15 @@ void write_xml_chars(std::ostream& os, char const* begin, char const* end) {
             p += n;
             continue;
         }
-        os.write(run, p - run);
-        os << replacement;
+        put(out, run, static_cast<std::size_t>(p - run));
+        put(out, replacement, sizeof(replacement) - 1);
         run = ++p;
     }
-    os.write(run, end - run);
+    put(out, run, static_cast<std::size_t>(end - run));
 }
 
-}  // namespace
-
-void print_escaped(std::ostream& os, const_string value) {
+template <typename Sink>
+void escaped(Sink& out, const_string value) {
     char const* run = value.begin();
     for (char const* p = value.begin(); p != value.end(); ++p) {
         char const* entity = nullptr;
@@ -80,24 +100,33 @@ void print_escaped(std::ostream& os, const_string value) {
         case '"': entity = "&quot;"; break;
         default: continue;
         }
-        write_xml_chars(os, run, p);
-        os << entity;
+        write_xml_chars(out, run, p);
+        put(out, entity, std::char_traits<char>::length(entity));
         run = p + 1;
     }
-    write_xml_chars(os, run, value.end());
+    write_xml_chars(out, run, value.end());
 }
 
-void print_escaped_cdata(std::ostream& os, const_string value) {
+template <typename Sink>
+void escaped_cdata(Sink& out, const_string value) {
     static const_string const cdata_end("]]>");
+    static char const split[] = "]]]]><![CDATA[>";
     for (;;) {
         auto pos = value.find(cdata_end);
         if (pos == const_string::npos) break;
-        write_xml_chars(os, value.begin(), value.begin() + pos);
-        os << "]]" << "]]>" << "<![CDATA[" << ">";
+        write_xml_chars(out, value.begin(), value.begin() + pos);
+        put(out, split, sizeof(split) - 1);
         value.trim_left(pos + cdata_end.size());
     }
-    write_xml_chars(os, value.begin(), value.end());
+    write_xml_chars(out, value.begin(), value.end());
 }
+
+}  // namespace
+
+void print_escaped(std::ostream& os, const_string value) { escaped(os, value); }
+void print_escaped_cdata(std::ostream& os, const_string value) { escaped_cdata(os, value); }
+void append_escaped(std::string& out, const_string value) { escaped(out, value); }
+void append_escaped_cdata(std::string& out, const_string value) { escaped_cdata(out, value); }
 
 }  // namespace utils
 

@@ -63,6 +63,23 @@ TEST(XmlEscaping, EntitiesAndCdataSplitting) {
             EXPECT_EQ(c.str(), r.cdata) << r.in;
         }
     }
+    // Long printable runs are scanned several bytes at a time: a byte to replace,
+    // a space (the lowest printable byte) or a multi-byte character must be seen
+    // at every offset of such a run.
+    std::string const run(24, 'x');
+    struct probe {
+        std::string in;
+        char const* out;
+    } const probes[] = {{"\x1f", "\xEF\xBF\xBD"}, {" ", " "}, {"\x7f", "\x7f"}, {"\x80", "\xEF\xBF\xBD"},
+                        {"\xC3\xA4", "\xC3\xA4"}, {"<", "&lt;"}};
+    for (auto const& pr : probes) {
+        for (std::size_t at = 0; at <= run.size(); ++at) {
+            std::string const in = run.substr(0, at) + pr.in + run.substr(at);
+            std::ostringstream e;
+            utils::print_escaped(e, in);
+            EXPECT_EQ(e.str(), run.substr(0, at) + pr.out + run.substr(at)) << "at " << at;
+        }
+    }
     EXPECT_EQ(output::file_basename("dir/sub\\f.cpp"), "f.cpp");
     EXPECT_EQ(output::file_basename("dir/"), "");
     EXPECT_EQ(output::file_basename("f.cpp"), "f.cpp");
