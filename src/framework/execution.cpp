@@ -338,6 +338,11 @@ void run(test_unit_id id, bool continue_test) {
     bool init_ok = true;
     std::exception_ptr escaped;
 
+    // Only library code runs between the guarded calls from the start notifications to
+    // the end of the tree: the monitor keeps its handlers in place all along.
+    std::unique_ptr<vexil::detail::signal_batch> batch;
+    if (only_library_code_between_calls(st.observers)) batch.reset(new vexil::detail::signal_batch);
+
     if (notify) {
         s_run_announced = true;
         st.in_progress = false;
@@ -380,13 +385,12 @@ void run(test_unit_id id, bool continue_test) {
         // the loggers complete their documents with what was run; then the
         // exception goes on to the caller.
         try {
-            std::unique_ptr<vexil::detail::signal_batch> batch;
-            if (only_library_code_between_calls(st.observers)) batch.reset(new vexil::detail::signal_batch);
             st.execute_test_tree(id, 0, nullptr);
         } catch (...) {
             escaped = std::current_exception();
         }
     }
+    batch.reset();
 
     st.in_progress = false;
     results_reporter::make_report(report_invalid, id);

@@ -198,11 +198,12 @@ void option::value_help(std::ostream& os) const {
 
 // ----------------------------------------------------------------------------
 
-void parameters_store::add(basic_param const& param) {
-    basic_param_ptr copy = param.clone();
-    const_string const key(copy->name);
-    if (!m_parameters.emplace(key, copy).second)
-        throw duplicate_param() << "Parameter " << copy->name << " is duplicate.";
+void parameters_store::add(basic_param const& param) { add(param.clone()); }
+
+void parameters_store::add(basic_param_ptr param) {
+    const_string const key(param->name);
+    if (!m_parameters.emplace(key, param).second)
+        throw duplicate_param() << "Parameter " << param->name << " is duplicate.";
 }
 
 }  // namespace runtime

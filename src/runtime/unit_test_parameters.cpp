@@ -69,18 +69,18 @@ using flag_modifiers = modifiers<bool>;
 // A flag with its long identity (optionally negatable) and optional short one.
 void add_flag(parameters_store& store, std::string const& name, char const* short_tag, bool negatable,
               flag_modifiers const& m) {
-    option p(name, m);
-    p.add_cla_id("--", name, "=", negatable);
-    if (short_tag) p.add_cla_id("-", short_tag, " ");
-    store.add(p);
+    auto p = std::make_shared<option>(name, m);
+    p->add_cla_id("--", name, "=", negatable);
+    if (short_tag) p->add_cla_id("-", short_tag, " ");
+    store.add(std::move(p));
 }
 
 void add_format_parameter(parameters_store& store, std::string const& name, char const* short_tag,
                           modifiers<output_format> const& m) {
-    enum_parameter<output_format> p(name, m);
-    p.add_cla_id("--", name, "=");
-    if (short_tag) p.add_cla_id("-", short_tag, " ");
-    store.add(p);
+    auto p = std::make_shared<enum_parameter<output_format>>(name, m);
+    p->add_cla_id("--", name, "=");
+    if (short_tag) p->add_cla_id("-", short_tag, " ");
+    store.add(std::move(p));
 }
 
 }  // namespace
@@ -118,13 +118,13 @@ void register_parameters(parameters_store& store) {
                        "Vexil.Test debug API, specifically the function vexil::debug::set_debugger."));
 
     {
-        parameter<std::string> p(
+        auto p = std::make_shared<parameter<std::string>>(
             vxrt_break_exec_path,
             text_modifiers()
                 .description("For the exception safety testing allows to break at specific execution path.")
                 .env_var("VEXIL_TEST_BREAK_EXEC_PATH"));
-        p.add_cla_id("--", vxrt_break_exec_path, "=");
-        store.add(p);
+        p->add_cla_id("--", vxrt_break_exec_path, "=");
+        store.add(std::move(p));
     }
 
     add_flag(store, vxrt_build_info, "i", false,
@@ -159,7 +159,7 @@ void register_parameters(parameters_store& store) {
                        "platfrom)."));
 
     {
-        parameter<std::uint64_t> p(
+        auto p = std::make_shared<parameter<std::uint64_t>>(
             vxrt_detect_mem_leaks,
             modifiers<std::uint64_t>()
                 .description("Turns on/off memory leaks detection (optionally breaking on specified alloc order "
@@ -173,8 +173,8 @@ void register_parameters(parameters_store& store) {
                       "memory leak detection. Any value N greater than 1 is treated as leak allocation number and "
                       "tells the framework to setup runtime breakpoint at Nth heap allocation. If value is omitted "
                       "the default value is assumed."));
-        p.add_cla_id("--", vxrt_detect_mem_leaks, "=");
-        store.add(p);
+        p->add_cla_id("--", vxrt_detect_mem_leaks, "=");
+        store.add(std::move(p));
     }
 
     add_format_parameter(
@@ -212,7 +212,7 @@ void register_parameters(parameters_store& store) {
                   "format, which are easier to process by testing automation tools."));
 
     {
-        enum_parameter<log_level> p(
+        auto p = std::make_shared<enum_parameter<log_level>>(
             vxrt_log_level,
             modifiers<log_level>()
                 .description("Specifies the logging level of the test execution.")
@@ -223,13 +223,13 @@ void register_parameters(parameters_store& store) {
                       "produced by a test module. The verbosity ranges from a complete log, when all assertions "
                       "(both successful and failing) are reported, all notifications about test units start and "
                       "finish are included, to an empty log when nothing is reported to a testing log stream."));
-        p.add_cla_id("--", vxrt_log_level, "=");
-        p.add_cla_id("-", "l", " ");
-        store.add(p);
+        p->add_cla_id("--", vxrt_log_level, "=");
+        p->add_cla_id("-", "l", " ");
+        store.add(std::move(p));
     }
 
     {
-        parameter<std::string> p(
+        auto p = std::make_shared<parameter<std::string>>(
             vxrt_log_sink,
             text_modifiers()
                 .description("Specifies log sink: stdout (default), stderr or file name.")
@@ -238,9 +238,9 @@ void register_parameters(parameters_store& store) {
                 .help("Sets the log sink - the location where Vexil.Test writes the logs of the test execution. It "
                       "allows to easily redirect the test logs to file or standard streams. By default testing log "
                       "is directed to standard output."));
-        p.add_cla_id("--", vxrt_log_sink, "=");
-        p.add_cla_id("-", "k", " ");
-        store.add(p);
+        p->add_cla_id("--", vxrt_log_sink, "=");
+        p->add_cla_id("-", "k", " ");
+        store.add(std::move(p));
     }
 
     add_format_parameter(
@@ -256,7 +256,7 @@ void register_parameters(parameters_store& store) {
                   "processing."));
 
     {
-        parameter<std::string, args_repeatable> p(
+        auto p = std::make_shared<parameter<std::string, args_repeatable>>(
             vxrt_combined_logger,
             text_modifiers()
                 .description("Specifies log level and sink for one or several log format")
@@ -267,12 +267,12 @@ void register_parameters(parameters_store& store) {
                       vxrt_log_format + "', '--" + vxrt_log_level + "' and '--" + vxrt_log_sink +
                       "' respetively. This command can take several logging definition separated by a ':', or be "
                       "repeated on the command line."));
-        p.add_cla_id("--", vxrt_combined_logger, "=");
-        store.add(p);
+        p->add_cla_id("--", vxrt_combined_logger, "=");
+        store.add(std::move(p));
     }
 
     {
-        parameter<std::uint32_t> p(
+        auto p = std::make_shared<parameter<std::uint32_t>>(
             vxrt_random_seed,
             modifiers<std::uint32_t>()
                 .description("Allows to switch between sequential and random order of test units execution. "
@@ -287,8 +287,8 @@ void register_parameters(parameters_store& store) {
                       "positive value greater than 1 and it will be used as random seed for the run. By default, "
                       "the test cases are executed in an order defined by their declaration and the optional "
                       "dependencies among the test units."));
-        p.add_cla_id("--", vxrt_random_seed, "=");
-        store.add(p);
+        p->add_cla_id("--", vxrt_random_seed, "=");
+        store.add(std::move(p));
     }
 
     add_format_parameter(
@@ -304,7 +304,7 @@ void register_parameters(parameters_store& store) {
                   "specify XML as report format. This format is easier to process by testing automation tools."));
 
     {
-        enum_parameter<report_level> p(
+        auto p = std::make_shared<enum_parameter<report_level>>(
             vxrt_report_level,
             modifiers<report_level>()
                 .description("Specifies test report level.")
@@ -316,13 +316,13 @@ void register_parameters(parameters_store& store) {
                               {"no", report_none}})
                 .help("Set the verbosity level of the result report generated by the testing framework. Use value "
                       "'no' to disable the results report completely."));
-        p.add_cla_id("--", vxrt_report_level, "=");
-        p.add_cla_id("-", "r", " ");
-        store.add(p);
+        p->add_cla_id("--", vxrt_report_level, "=");
+        p->add_cla_id("-", "r", " ");
+        store.add(std::move(p));
     }
 
     {
-        parameter<std::string> p(
+        auto p = std::make_shared<parameter<std::string>>(
             vxrt_report_mem_leaks,
             text_modifiers()
                 .description("File where to report memory leaks to.")
@@ -333,12 +333,12 @@ void register_parameters(parameters_store& store) {
                       " allows to specify a file where to report memory leaks to. The parameter does not have "
                       "default value. If it is not specified, memory leaks (if any) are reported to the standard "
                       "error stream."));
-        p.add_cla_id("--", vxrt_report_mem_leaks, "=");
-        store.add(p);
+        p->add_cla_id("--", vxrt_report_mem_leaks, "=");
+        store.add(std::move(p));
     }
 
     {
-        parameter<std::string> p(
+        auto p = std::make_shared<parameter<std::string>>(
             vxrt_report_sink,
             text_modifiers()
                 .description("Specifies report sink: stderr(default), stdout or file name.")
@@ -347,9 +347,9 @@ void register_parameters(parameters_store& store) {
                 .help("Sets the result report sink - the location where the framework writes the result report "
                       "to. The sink may be a a file or a standard stream. The default is 'stderr': the standard "
                       "error stream."));
-        p.add_cla_id("--", vxrt_report_sink, "=");
-        p.add_cla_id("-", "e", " ");
-        store.add(p);
+        p->add_cla_id("--", vxrt_report_sink, "=");
+        p->add_cla_id("-", "e", " ");
+        store.add(std::move(p));
     }
 
     add_flag(store, vxrt_result_code, "c", true,
@@ -362,7 +362,7 @@ void register_parameters(parameters_store& store) {
                        "programs executed within IDE. By default this parameter has value 'yes'."));
 
     {
-        parameter<std::string, args_repeatable> p(
+        auto p = std::make_shared<parameter<std::string, args_repeatable>>(
             vxrt_run_filters,
             text_modifiers()
                 .description("Filters which tests to execute.")
@@ -376,9 +376,9 @@ void register_parameters(parameters_store& store) {
                       vxrt_run_filters +
                       " is used to change this default. This parameter is repeatable, so you can specify more "
                       "than one filter if necessary."));
-        p.add_cla_id("--", vxrt_run_filters, "=");
-        p.add_cla_id("-", "t", " ");
-        store.add(p);
+        p->add_cla_id("--", vxrt_run_filters, "=");
+        p->add_cla_id("-", "t", " ");
+        store.add(std::move(p));
     }
 
     add_flag(store, vxrt_save_test_pattern, nullptr, false,
@@ -415,7 +415,7 @@ void register_parameters(parameters_store& store) {
                        "attach a debugger to the test module process. This feature is turned off by default."));
 
     {
-        parameter<std::string> p(
+        auto p = std::make_shared<parameter<std::string>>(
             vxrt_help,
             text_modifiers()
                 .description("Help for framework parameters.")
@@ -426,20 +426,20 @@ void register_parameters(parameters_store& store) {
                       "as well, so for example '--help=rand' displays help on the parameter 'random'). If the "
                       "parameter name is unknown or ambiguous error is reported. If argument value is absent, a "
                       "summary of all framework's parameter is displayed."));
-        p.add_cla_id("--", vxrt_help, "=");
-        store.add(p);
+        p->add_cla_id("--", vxrt_help, "=");
+        store.add(std::move(p));
     }
 
     {
-        option p(vxrt_usage, flag_modifiers().description("Short message explaining usage of Vexil.Test parameters."));
-        p.add_cla_id("-", "?", " ");
-        store.add(p);
+        auto p = std::make_shared<option>(vxrt_usage, flag_modifiers().description("Short message explaining usage of Vexil.Test parameters."));
+        p->add_cla_id("-", "?", " ");
+        store.add(std::move(p));
     }
 
     {
-        option p(vxrt_version, flag_modifiers().description("Prints Vexil.Test version and exits."));
-        p.add_cla_id("--", vxrt_version, " ");
-        store.add(p);
+        auto p = std::make_shared<option>(vxrt_version, flag_modifiers().description("Prints Vexil.Test version and exits."));
+        p->add_cla_id("--", vxrt_version, " ");
+        store.add(std::move(p));
     }
 }
 

@@ -219,6 +219,8 @@ public:
 
     // Stores a copy of the parameter; a second one with the same name is refused.
     void add(basic_param const& param);
+    // Takes the parameter itself instead of a copy.
+    void add(basic_param_ptr param);
     storage_type const& all() const { return m_parameters; }
     bool is_empty() const { return m_parameters.empty(); }
 
