@@ -290,15 +290,28 @@ struct ge_op {
     static char const* rever() { return " < "; }
 };
 
+// How the reporting path receives an operand: a plain scalar as a copy of the
+// value compared, so that a loop variable checked in a hot loop need not live
+// in memory for the sake of the path that reports it; anything else by reference.
+template <typename T>
+using report_operand_t = typename std::conditional<std::is_scalar<T>::value && !std::is_volatile<T>::value,
+                                                   typename std::remove_const<T>::type, T const&>::type;
+
+template <typename L, typename R>
+inline bool report_binary(bool ok, report_operand_t<L> l, report_operand_t<R> r, char const* lexpr,
+                          char const* rexpr, const_string file, std::uint64_t line, tool_level tl, check_type ct) {
+    lazy_value<L> const lv(l);
+    lazy_value<R> const rv(r);
+    return report_assertion(assertion_result(ok), lazy_ostream::instance(), file, line, tl, ct, 2, lexpr,
+                            static_cast<lazy_ostream const*>(&lv), rexpr, static_cast<lazy_ostream const*>(&rv));
+}
+
 template <typename Op, typename L, typename R>
 inline bool check_binary(L const& l, R const& r, char const* lexpr, char const* rexpr, const_string file,
                          std::uint64_t line, tool_level tl, check_type ct) {
     bool const ok = Op::eval(l, r);
     if (ok && take_passed_shortcut()) return true;
-    lazy_value<L> const lv(l);
-    lazy_value<R> const rv(r);
-    return report_assertion(assertion_result(ok), lazy_ostream::instance(), file, line, tl, ct, 2, lexpr,
-                            static_cast<lazy_ostream const*>(&lv), rexpr, static_cast<lazy_ostream const*>(&rv));
+    return report_binary<L, R>(ok, l, r, lexpr, rexpr, file, line, tl, ct);
 }
 
 #if defined(__GNUC__)
