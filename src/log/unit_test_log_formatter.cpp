@@ -4,7 +4,9 @@
 
 #include <ios>
 #include <locale>
+#include <ostream>
 #include <sstream>
+#include <streambuf>
 #include <string>
 
 namespace vexil {
@@ -12,11 +14,29 @@ namespace unit_test {
 
 namespace {
 
-// One string stream serves every lazy value: building a stream costs more than
-// most values. Each use starts from a fresh stream's format state; a value
-// printed while another is (a printer that logs) gets a stream of its own.
+// A stream buffer that appends to a string the caller reuses: formatting a
+// value then costs neither a fresh string nor a copy of the text.
+class string_sink : public std::streambuf {
+public:
+    std::string text;
+
+protected:
+    int_type overflow(int_type c) override {
+        if (!traits_type::eq_int_type(c, traits_type::eof())) text.push_back(traits_type::to_char_type(c));
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(char const* s, std::streamsize n) override {
+        text.append(s, static_cast<std::size_t>(n));
+        return n;
+    }
+};
+
+// One stream serves every lazy value: building a stream costs more than most
+// values. Each use starts from a fresh stream's format state; a value printed
+// while another is (a printer that logs) gets a stream of its own.
 struct lazy_value_buffer {
-    std::ostringstream stream;
+    string_sink sink;
+    std::ostream stream{&sink};
     bool in_use = false;
 };
 
@@ -45,11 +65,15 @@ void unit_test_log_formatter::log_entry_value(std::ostream& ostr, lazy_ostream c
 
     struct release {
         lazy_value_buffer& b;
-        ~release() { b.in_use = false; }
+        ~release() {
+            // A huge value's buffer is not kept for the rest of the run.
+            if (b.sink.text.capacity() > 65536) std::string().swap(b.sink.text);
+            b.in_use = false;
+        }
     } const guard{buffer};
     buffer.in_use = true;
-    std::ostringstream& s = buffer.stream;
-    s.str(std::string());
+    std::ostream& s = buffer.stream;
+    buffer.sink.text.clear();
     s.clear();
     s.flags(std::ios_base::skipws | std::ios_base::dec);
     s.precision(6);
@@ -57,8 +81,7 @@ void unit_test_log_formatter::log_entry_value(std::ostream& ostr, lazy_ostream c
     s.fill(' ');
     if (s.getloc() != std::locale()) s.imbue(std::locale());
     value(s);
-    std::string const text = s.str();
-    log_entry_value(ostr, const_string(text));
+    log_entry_value(ostr, const_string(buffer.sink.text));
 }
 
 }  // namespace unit_test
