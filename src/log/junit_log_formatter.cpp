@@ -146,21 +146,52 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The decimal digits of n, most significant first; returns their count.
+std::size_t decimal_digits(std::uint64_t n, char (&out)[24]) {
+    char reversed[24];
+    std::size_t count = 0;
+    do {
+        reversed[count++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    for (std::size_t i = 0; i < count; ++i) out[i] = reversed[count - 1 - i];
+    return count;
+}
+
+}  // namespace
+
 std::string junit_time(std::uint64_t us) {
     if (us == 0) return "0";
+    char digits[24];
+    std::size_t n = decimal_digits(us, digits);
     // Round to six significant digits, as the default stream formatting would.
-    std::string digits = std::to_string(us);
-    if (digits.size() > 6) {
+    if (n > 6) {
         std::uint64_t p = 1;
-        for (std::size_t i = 6; i < digits.size(); ++i) p *= 10;
+        for (std::size_t i = 6; i < n; ++i) p *= 10;
         if (us <= UINT64_MAX - p / 2) us += p / 2;
         us = us / p * p;
-        digits = std::to_string(us);
+        n = decimal_digits(us, digits);
     }
-    std::string int_part = digits.size() > 6 ? digits.substr(0, digits.size() - 6) : "0";
-    std::string frac = digits.size() > 6 ? digits.substr(digits.size() - 6) : std::string(6 - digits.size(), '0') + digits;
-    while (!frac.empty() && frac.back() == '0') frac.pop_back();
-    return frac.empty() ? int_part : int_part + '.' + frac;
+    // Seconds are the digits before the last six (or 0); the last six, zero
+    // padded on the left, are the fraction, written without trailing zeros.
+    char out[32];
+    std::size_t length = 0;
+    if (n > 6) {
+        for (std::size_t i = 0; i + 6 < n; ++i) out[length++] = digits[i];
+    } else {
+        out[length++] = '0';
+    }
+    char frac[6];
+    for (std::size_t i = 0; i < 6; ++i) frac[i] = (n + i >= 6) ? digits[n + i - 6] : '0';
+    std::size_t frac_length = 6;
+    while (frac_length != 0 && frac[frac_length - 1] == '0') --frac_length;
+    if (frac_length != 0) {
+        out[length++] = '.';
+        for (std::size_t i = 0; i < frac_length; ++i) out[length++] = frac[i];
+    }
+    return std::string(out, length);
 }
 
 // ---------------------------------------------------------------------------

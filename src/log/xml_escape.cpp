@@ -134,10 +134,9 @@ namespace unit_test {
 namespace output {
 
 const_string file_basename(const_string path) {
-    char const* last = path.begin();
-    for (char const* p = path.begin(); p != path.end(); ++p)
-        if (*p == '/' || *p == '\\') last = p + 1;
-    return const_string(last, path.end());
+    char const* p = path.end();
+    while (p != path.begin() && p[-1] != '/' && p[-1] != '\\') --p;
+    return const_string(p, path.end());
 }
 
 }  // namespace output
