@@ -22,14 +22,14 @@ parameter_trie_ptr parameter_trie::find_subtrie(char c) const {
     return found == subtries.end() ? parameter_trie_ptr() : found->second;
 }
 
-void parameter_trie::add_candidate_id(parameter_cla_id const& id, basic_param_ptr param, bool final) {
+void parameter_trie::add_candidate_id(parameter_cla_id const& id, basic_param_ptr const& param, bool final) {
     if (has_final_id || (final && !candidate_ids.empty()))
         throw conflicting_param() << "Parameter cla id " << id.tag << " conflicts with the parameter cla id "
                                   << candidate_ids.back()->tag;
     has_final_id = final;
     candidate_ids.push_back(&id);
     if (candidate_ids.size() == 1)
-        unique_param = std::move(param);
+        unique_param = param;
     else
         unique_param.reset();
 }
@@ -82,9 +82,12 @@ void parser::build_trie(parameters_store const& parameters) {
         for (parameter_cla_id const& id : param->cla_ids()) {
             parameter_trie_ptr& root = param_tries[id.prefix];
             if (!root) root = std::make_shared<parameter_trie>();
-            parameter_trie_ptr node = root;
+            // Walked by plain pointer: the nodes are owned by their parents.
+            parameter_trie* node = root.get();
             for (std::size_t i = 0; i < id.tag.size(); ++i) {
-                node = node->make_subtrie(id.tag[i]);
+                parameter_trie_ptr& child = node->subtries[id.tag[i]];
+                if (!child) child = std::make_shared<parameter_trie>();
+                node = child.get();
                 node->add_candidate_id(id, param, i + 1 == id.tag.size());
             }
         }

@@ -27,7 +27,7 @@ class VEXIL_TEST_API parameter_trie {
 public:
     parameter_trie_ptr make_subtrie(char c);
     parameter_trie_ptr find_subtrie(char c) const;
-    void add_candidate_id(parameter_cla_id const& id, basic_param_ptr param, bool final);
+    void add_candidate_id(parameter_cla_id const& id, basic_param_ptr const& param, bool final);
 
     std::map<char, parameter_trie_ptr> subtries;
     // Identities held by the parameters of the store the parser was built from.
