@@ -48,6 +48,18 @@ std::string without_line_feeds(std::string s) {
     return s;
 }
 
+// The decimal digits of n, most significant first; returns their count.
+std::size_t decimal_digits(std::uint64_t n, char (&out)[24]) {
+    char reversed[24];
+    std::size_t count = 0;
+    do {
+        reversed[count++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    for (std::size_t i = 0; i < count; ++i) out[i] = reversed[count - 1 - i];
+    return count;
+}
+
 // The document is composed line by line in a string and handed to the stream
 // in one write per line: a stream insertion per fragment cost more than the
 // rest of the document. Every end of line is still flushed.
@@ -76,12 +88,7 @@ public:
     doc_writer& operator<<(counter_t n) {
         if (m_plain_numbers) {
             char digits[24];
-            char* p = digits + sizeof(digits);
-            do {
-                *--p = static_cast<char>('0' + n % 10);
-                n /= 10;
-            } while (n != 0);
-            m_line.append(p, static_cast<std::size_t>(digits + sizeof(digits) - p));
+            m_line.append(digits, decimal_digits(n, digits));
         } else {
             std::ostringstream o;
             o.copyfmt(m_os);
@@ -91,11 +98,7 @@ public:
         return *this;
     }
     doc_writer& operator<<(attr_value const& a) {
-        m_line += ' ';
-        m_line.append(a.name.begin(), a.name.size());
-        m_line += "=\"";
-        utils::append_escaped(m_line, a.value);
-        m_line += '"';
+        append_attribute(m_line, a);
         return *this;
     }
     void escaped(const_string text) { utils::append_escaped(m_line, text); }
@@ -143,22 +146,6 @@ private:
     const_string m_element;
     bool m_open;
 };
-
-}  // namespace
-
-namespace {
-
-// The decimal digits of n, most significant first; returns their count.
-std::size_t decimal_digits(std::uint64_t n, char (&out)[24]) {
-    char reversed[24];
-    std::size_t count = 0;
-    do {
-        reversed[count++] = static_cast<char>('0' + n % 10);
-        n /= 10;
-    } while (n != 0);
-    for (std::size_t i = 0; i < count; ++i) out[i] = reversed[count - 1 - i];
-    return count;
-}
 
 }  // namespace
 

@@ -4,7 +4,10 @@
 #include <vexil/test/support/const_string.hpp>
 #include <vexil/test/support/xml_escape.hpp>
 
+#include "log/xml_text.hpp"
+
 #include <ostream>
+#include <string>
 
 namespace vexil {
 namespace unit_test {
@@ -17,10 +20,18 @@ struct attr_value {
     const_string value;
 };
 
+inline void append_attribute(std::string& out, attr_value const& a) {
+    out += ' ';
+    out.append(a.name.begin(), a.name.size());
+    out += "=\"";
+    utils::append_escaped(out, a.value);
+    out += '"';
+}
+
 inline std::ostream& operator<<(std::ostream& os, attr_value const& a) {
-    os << ' ' << a.name << "=\"";
-    utils::print_escaped(os, a.value);
-    return os << '"';
+    std::string text;
+    append_attribute(text, a);
+    return os.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 }  // namespace output
