@@ -11,10 +11,10 @@ namespace cla {
 
 namespace rt_cla_detail {
 
-parameter_trie_ptr parameter_trie::make_subtrie(char c) {
+parameter_trie& parameter_trie::make_subtrie(char c) {
     parameter_trie_ptr& child = subtries[c];
     if (!child) child = std::make_shared<parameter_trie>();
-    return child;
+    return *child;
 }
 
 parameter_trie_ptr parameter_trie::find_subtrie(char c) const {
@@ -85,9 +85,7 @@ void parser::build_trie(parameters_store const& parameters) {
             // Walked by plain pointer: the nodes are owned by their parents.
             parameter_trie* node = root.get();
             for (std::size_t i = 0; i < id.tag.size(); ++i) {
-                parameter_trie_ptr& child = node->subtries[id.tag[i]];
-                if (!child) child = std::make_shared<parameter_trie>();
-                node = child.get();
+                node = &node->make_subtrie(id.tag[i]);
                 node->add_candidate_id(id, param, i + 1 == id.tag.size());
             }
         }

@@ -25,7 +25,8 @@ using parameter_trie_ptr = std::shared_ptr<parameter_trie>;
 // One node of the name trie of a prefix; the root stands for the empty name.
 class VEXIL_TEST_API parameter_trie {
 public:
-    parameter_trie_ptr make_subtrie(char c);
+    // The child for c, created when missing; it is owned by this node.
+    parameter_trie& make_subtrie(char c);
     parameter_trie_ptr find_subtrie(char c) const;
     void add_candidate_id(parameter_cla_id const& id, basic_param_ptr const& param, bool final);
 
