@@ -4,6 +4,7 @@
 
 #include <vexil/test/debug.hpp>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -15,6 +16,20 @@ namespace vexil {
 namespace detail {
 
 signal_handler* volatile signal_handler::s_active_handler = nullptr;
+
+namespace {
+std::atomic<foreign_fault_handler> s_foreign_fault_handler{nullptr};
+std::atomic<bool> s_guarded_thread_known{false};
+std::atomic<pthread_t> s_guarded_thread{};
+}  // namespace
+
+void set_foreign_fault_handler(foreign_fault_handler handler) noexcept { s_foreign_fault_handler.store(handler); }
+
+bool guarded_thread_known() noexcept { return s_guarded_thread_known.load(std::memory_order_acquire); }
+
+bool on_guarded_thread() noexcept {
+    return !guarded_thread_known() || pthread_equal(s_guarded_thread.load(std::memory_order_relaxed), pthread_self());
+}
 
 // ---------------------------------------------------------------------------
 // system_signal_exception
@@ -346,11 +361,16 @@ signal_handler::signal_handler(bool catch_system_errors, bool catch_fpe, std::ui
       m_jump_buffer(),
       m_captured_signal(),
       m_armed(0),
+      m_owner(pthread_self()),
       m_installed_alt_stack(false),
       m_park_alt_stack(false),
       m_alt_stack(alt_stack) {
     m_captured_signal.clear();
     s_active_handler = this;
+    if (!m_prev_handler) {
+        s_guarded_thread.store(m_owner, std::memory_order_relaxed);
+        s_guarded_thread_known.store(true, std::memory_order_release);
+    }
 
     // The actions are members: when this body throws, they are restored in
     // reverse order by their destructors after the undo below.
@@ -455,12 +475,29 @@ void fall_back_to_default(int sig) {
 extern "C" void vexil_execution_monitor_jumping_signal_handler(int sig, siginfo_t* info, void*) {
     using vexil::detail::signal_handler;
     signal_handler* scope = signal_handler::s_active_handler;
-    if (!scope || !scope->m_armed) {
-        fall_back_to_default(sig);
+    bool const owner = scope ? pthread_equal(scope->m_owner, pthread_self()) != 0 : vexil::detail::on_guarded_thread();
+    if (owner) {
+        if (!scope || !scope->m_armed) {
+            fall_back_to_default(sig);
+            return;
+        }
+        scope->m_captured_signal.capture(sig, info);
+        ::siglongjmp(scope->m_jump_buffer, sig);
+    }
+
+    // Another thread. A time-out is the guarded call's, wherever the process
+    // signal landed: passed on to the thread that can take the jump.
+    if (sig == SIGALRM) {
+        if (scope && scope->m_armed) ::pthread_kill(scope->m_owner, SIGALRM);
         return;
     }
-    scope->m_captured_signal.capture(sig, info);
-    ::siglongjmp(scope->m_jump_buffer, sig);
+    // A fault there cannot be recovered from: reported, then the process ends with it.
+    if (vexil::detail::foreign_fault_handler const handler = vexil::detail::s_foreign_fault_handler.load()) {
+        vexil::detail::system_signal_exception captured;
+        captured.capture(sig, info);
+        handler(captured);
+    }
+    fall_back_to_default(sig);
 }
 
 extern "C" void vexil_execution_monitor_attaching_signal_handler(int sig, siginfo_t* info, void* context) {

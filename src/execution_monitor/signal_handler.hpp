@@ -6,6 +6,7 @@
 #include <csetjmp>
 #include <csignal>
 #include <cstdint>
+#include <pthread.h>
 #include <sys/types.h>
 
 extern "C" {
@@ -49,6 +50,13 @@ private:
     bool m_captured;
     signal_info m_info;
 };
+
+// Called on the faulting thread when a fatal signal hits a thread other than
+// the one whose guarded call is open (or last was): it cannot jump back, so
+// the handler hands the captured signal to this, then lets the signal have
+// its default effect. Null: the default effect at once.
+using foreign_fault_handler = void (*)(system_signal_exception const&);
+void set_foreign_fault_handler(foreign_fault_handler handler) noexcept;
 
 // One disposition owned by a scope.
 class signal_action {
@@ -132,12 +140,17 @@ private:
     sigjmp_buf m_jump_buffer;
     system_signal_exception m_captured_signal;
     volatile sig_atomic_t m_armed;
+    pthread_t m_owner;  // the thread of the guarded call: the only one a signal may jump to
     bool m_installed_alt_stack;
     bool m_park_alt_stack;
     char* m_alt_stack;
 
     static signal_handler* volatile s_active_handler;
 };
+
+// The thread that opened the last scope, and whether any scope was opened.
+bool guarded_thread_known() noexcept;
+bool on_guarded_thread() noexcept;
 
 }  // namespace detail
 }  // namespace vexil

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <exception>
+#include <iostream>
 #include <limits>
 #include <memory>
 #include <string>
@@ -247,6 +248,23 @@ monitor_outcome state::execute_test_tree(test_unit_id tu_id, std::uint64_t timeo
 
     notify_ascending([&tu](test_observer& o) { o.test_unit_start(tu); });
 
+    // Off the list however the unit ends, before its finish is announced.
+    struct in_progress_mark {
+        std::vector<unit_in_progress>& units;
+        bool listed;
+        in_progress_mark(std::vector<unit_in_progress>& u, test_unit_id id) : units(u), listed(true) {
+            impl::tool_lock const lock;
+            units.push_back(unit_in_progress{id, timer::wall_timer()});
+        }
+        ~in_progress_mark() { pop(); }
+        void pop() {
+            if (!listed) return;
+            listed = false;
+            impl::tool_lock const lock;
+            if (!units.empty()) units.pop_back();
+        }
+    } mark(units_in_progress, tu.id);
+
     // Copy: the list must not change while its fixtures run.
     test_unit::fixture_list const fixtures = tu.fixtures;
 
@@ -284,14 +302,15 @@ monitor_outcome state::execute_test_tree(test_unit_id tu_id, std::uint64_t timeo
             }
         } else {
             test_case const& tc = static_cast<test_case const&>(tu);
-            context_index = 0;
+            impl::thread_context& ctx = impl::this_thread_context();
+            ctx.next_id = 0;
             {
                 impl::current_unit_scope const scope(tc.id);
                 impl::passed_shortcut_scope const shortcut(tc.id, only_library_code_between_calls(observers));
                 result = unit_test_monitor.execute_and_translate(tc.test_func, t);
             }
             elapsed = tm.elapsed_microseconds();
-            context.clear();
+            ctx.frames.clear();
         }
     }
 
@@ -306,6 +325,7 @@ monitor_outcome state::execute_test_tree(test_unit_id tu_id, std::uint64_t timeo
 
     if (is_critical(result)) notify_ascending([](test_observer& o) { o.test_aborted(); });
 
+    mark.pop();
     notify_descending([&tu, elapsed](test_observer& o) { o.test_unit_finish(tu, elapsed); });
     return result;
 }
@@ -318,9 +338,60 @@ bool s_run_announced = false;
 
 bool impl::run_was_announced() { return s_run_announced; }
 
+namespace {
+
+// A fatal signal on a thread other than the one running the guarded body
+// (std::terminate there ends in SIGABRT too). Nothing can jump back across
+// threads, and the faulting thread cannot go on, so the run is completed from
+// here, as the executor completes it after a fatal error of the body: the
+// fault is the running case's, every unit in progress finishes aborted, the
+// report and the documents are written and the sinks flushed. The signal
+// handler then lets the signal end the process with its own status.
+//
+// Not async-signal-safe, knowingly: the process is about to end either way,
+// and the tool lock keeps every other thread's entries out meanwhile.
+void end_run_after_foreign_fault(vexil::detail::system_signal_exception const& sig) {
+    // Taken for good: no other thread writes to the documents once they are
+    // complete; a second faulting thread waits here for the end.
+    impl::tool_mutex().lock();
+    state& st = s_frk_state();
+    if (!st.in_progress) return;
+
+    try {
+        sig.report();
+    } catch (execution_exception const& ex) {
+        exception_caught(ex);
+        test_unit_id const current = st.current_test_unit_id;
+        if (st.test_units.find(current)) test_unit_aborted(framework::get(current, unit_type_any));
+    }
+    while (!st.units_in_progress.empty()) {
+        state::unit_in_progress const u = st.units_in_progress.back();
+        st.units_in_progress.pop_back();
+        test_unit const& tu = framework::get(u.id, unit_type_any);
+        std::uint64_t const elapsed = u.started.elapsed_microseconds();
+        st.notify_ascending([](test_observer& o) { o.test_aborted(); });
+        st.notify_descending([&tu, elapsed](test_observer& o) { o.test_unit_finish(tu, elapsed); });
+    }
+    st.in_progress = false;
+    impl::set_foreign_tools_open(false);
+    test_unit_id const root = st.run_root;
+    results_reporter::make_report(report_invalid, root);
+    st.notify_descending([root](test_observer& o) {
+        impl::current_unit_scope const scope(root);
+        o.test_finish();
+    });
+    for (auto& sink : st.log_sinks) sink.second.ref().flush();
+    st.report_sink_holder.ref().flush();
+    std::cout.flush();
+    std::cerr.flush();
+}
+
+}  // namespace
+
 void run(test_unit_id id, bool continue_test) {
     state& st = s_frk_state();
     if (id == invalid_test_unit_id) id = master_test_suite().id;
+    impl::set_run_thread();
 
     st.deduce_run_status(id);
 
@@ -344,6 +415,7 @@ void run(test_unit_id id, bool continue_test) {
     if (only_library_code_between_calls(st.observers)) batch.reset(new vexil::detail::signal_batch);
 
     if (notify) {
+        st.run_root = id;
         s_run_announced = true;
         st.in_progress = false;
         counter_t const count = tcc.count;
@@ -369,6 +441,8 @@ void run(test_unit_id id, bool continue_test) {
         } const restorer{entry, saved};
 
         st.in_progress = true;
+        impl::set_foreign_tools_open(true);
+        vexil::detail::set_foreign_fault_handler(&end_run_after_foreign_fault);
 
         std::uint32_t seed = impl::parameter_or<std::uint32_t>(runtime_config::vxrt_random_seed, 0);
         if (seed != 0) {
@@ -393,7 +467,12 @@ void run(test_unit_id id, bool continue_test) {
     batch.reset();
 
     st.in_progress = false;
-    results_reporter::make_report(report_invalid, id);
+    impl::set_foreign_tools_open(false);
+    vexil::detail::set_foreign_fault_handler(nullptr);
+    {
+        impl::tool_lock const lock;
+        results_reporter::make_report(report_invalid, id);
+    }
     framework_init_observer.clear();
 
     if (notify) {

@@ -103,6 +103,7 @@ void state::clear() {
 
 void init(init_unit_test_func init_func, int argc, char* argv[]) {
     state& st = s_frk_state();
+    impl::set_run_thread();
 
     runtime_config::init(argc, argv);
     impl::setup_loggers();
@@ -265,18 +266,23 @@ bool has_dropped_frames(std::vector<state::context_frame> const& ctx) {
 }
 }  // namespace
 
+impl::thread_context& impl::this_thread_context() {
+    thread_local thread_context t_context;
+    return t_context;
+}
+
 int add_context(lazy_ostream const& context_descr, bool sticky) {
-    state& st = s_frk_state();
+    impl::thread_context& tc = impl::this_thread_context();
     std::ostringstream buffer;
     context_descr(buffer);
-    int const frame_id = st.context_index++;
-    st.context.push_back(state::context_frame{buffer.str(), frame_id, sticky});
+    int const frame_id = tc.next_id++;
+    tc.frames.push_back(state::context_frame{buffer.str(), frame_id, sticky});
     if (!sticky) impl::passed_shortcut_dropped_frames(true);
     return frame_id;
 }
 
 void clear_context(int frame_id) {
-    auto& ctx = s_frk_state().context;
+    auto& ctx = impl::this_thread_context().frames;
     if (ctx.empty()) return;
     if (frame_id == -1) {
         ctx.erase(std::remove_if(ctx.begin(), ctx.end(), is_dropped), ctx.end());
@@ -289,79 +295,14 @@ void clear_context(int frame_id) {
     impl::passed_shortcut_dropped_frames(has_dropped_frames(ctx));
 }
 
-// ---------------------------------------------------------------- passed-assertion shortcut
-
-}  // namespace framework
-}  // namespace unit_test
-
-namespace test_tools {
-namespace tt_detail {
-passed_shortcut_state passed_shortcut = {};
-}  // namespace tt_detail
-}  // namespace test_tools
-
-namespace unit_test {
-namespace framework {
-namespace impl {
-
-namespace {
-
-struct shortcut_conditions {
-    bool body_ready = false;   // armed for the running body, not revoked since
-    bool entry_open = false;
-    bool dropped_frames = false;
-};
-
-shortcut_conditions& s_shortcut_impl() {
-    static shortcut_conditions conditions;
-    return conditions;
-}
-
-void update_shortcut() {
-    shortcut_conditions const& c = s_shortcut_impl();
-    test_tools::tt_detail::passed_shortcut.armed = c.body_ready && !c.entry_open && !c.dropped_frames;
-}
-
-}  // namespace
-
-void passed_shortcut_revoke() {
-    s_shortcut_impl().body_ready = false;
-    update_shortcut();
-}
-
-void passed_shortcut_entry_open(bool open) {
-    s_shortcut_impl().entry_open = open;
-    update_shortcut();
-}
-
-void passed_shortcut_dropped_frames(bool pending) {
-    s_shortcut_impl().dropped_frames = pending;
-    update_shortcut();
-}
-
-passed_shortcut_scope::passed_shortcut_scope(test_unit_id case_id, bool only_library_observers) {
-    test_tools::tt_detail::passed_shortcut_state& s = test_tools::tt_detail::passed_shortcut;
-    shortcut_conditions& c = s_shortcut_impl();
-    c.body_ready = false;
-    std::vector<state::context_frame> const& ctx = s_frk_state().context;
-    c.dropped_frames = has_dropped_frames(ctx);
-    if (only_library_observers && ut_detail::log_allows_passed_shortcut(s)) {
-        s.passed = ut_detail::passed_assertions_counter(case_id);
-        c.body_ready = true;
-    }
-    update_shortcut();
-}
-
-passed_shortcut_scope::~passed_shortcut_scope() { passed_shortcut_revoke(); }
-
-}  // namespace impl
+// ---------------------------------------------------------------- context generator
 
 context_generator get_context() { return context_generator(); }
 
-bool context_generator::is_empty() const { return s_frk_state().context.empty(); }
+bool context_generator::is_empty() const { return impl::this_thread_context().frames.empty(); }
 
 const_string context_generator::next() const {
-    auto const& ctx = s_frk_state().context;
+    auto const& ctx = impl::this_thread_context().frames;
     if (current_frame >= ctx.size()) return const_string();
     return const_string(ctx[current_frame++].text);
 }

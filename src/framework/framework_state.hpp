@@ -2,6 +2,8 @@
 #define VEXIL_TEST_SRC_FRAMEWORK_FRAMEWORK_STATE_HPP
 
 // The framework's private state, shared by the files of src/framework.
+#include "framework/timer.hpp"
+#include "framework/tool_lock.hpp"
 #include "tree/unit_id_slots.hpp"
 
 #include <vexil/test/execution_monitor.hpp>
@@ -13,6 +15,7 @@
 #include <vexil/test/unit_test_parameters.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <iostream>
@@ -185,6 +188,8 @@ public:
     }
     template <typename It, typename F>
     static void notify_snapshot(It first, It last, F const& f) {
+        // Whole against the entries of other threads (see tool_lock.hpp).
+        impl::tool_lock const lock;
         constexpr std::size_t inline_capacity = 16;
         test_observer* inline_copy[inline_capacity];
         std::size_t n = 0;
@@ -200,14 +205,22 @@ public:
 
     master_test_suite_t* master_suite = nullptr;
     std::vector<test_suite*> auto_test_suites;
-    test_unit_id current_test_unit_id = invalid_test_unit_id;
+    // Read by other threads' assertions to charge their results.
+    std::atomic<test_unit_id> current_test_unit_id{invalid_test_unit_id};
     unit_registry test_units;
     test_unit_id next_test_case_id = min_test_case_id;
     test_unit_id next_test_suite_id = 1;
     bool in_progress = false;
+    // The units the executor has announced and not yet finished, outermost
+    // first, and the unit the run started from: what a fault on another
+    // thread must complete. Changed under the tool lock.
+    struct unit_in_progress {
+        test_unit_id id;
+        timer::wall_timer started;
+    };
+    std::vector<unit_in_progress> units_in_progress;
+    test_unit_id run_root = invalid_test_unit_id;
     observer_store observers;
-    std::vector<context_frame> context;
-    int context_index = 0;
     std::set<global_fixture*, std::less<global_fixture*>> global_fixtures;
     // Created when first needed, so that touching the registry does not build a monitor.
     std::unique_ptr<execution_monitor> aux_monitor;
@@ -217,6 +230,14 @@ public:
 
 namespace impl {
 state& s_frk_state();
+
+// Context frames belong to the thread that opened them: each thread's
+// assertions carry its own frames only.
+struct thread_context {
+    std::vector<state::context_frame> frames;
+    int next_id = 0;
+};
+thread_context& this_thread_context();
 
 // Whether some run has announced its start to the observers (the log among
 // them) since the program began.

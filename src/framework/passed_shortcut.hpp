@@ -17,12 +17,16 @@ namespace unit_test {
 namespace framework {
 namespace impl {
 
-// A change of loggers, thresholds, streams or observers: off until the next body.
+// A change of loggers, thresholds, streams or observers: off until the next
+// body, also when the change is made on another thread.
 void passed_shortcut_revoke();
 // A log entry is open (the next one would close it) or closed again.
 void passed_shortcut_entry_open(bool open);
 // Whether context frames that the next entry would drop exist.
 void passed_shortcut_dropped_frames(bool pending);
+// Hands the passed assertions counted so far on this thread to the case's
+// results, for a reader of the results while the body runs.
+void passed_shortcut_flush();
 
 // Arms the shortcut for the body of a test case when only library code
 // observes the run; disarms it when the body ends however it ends.

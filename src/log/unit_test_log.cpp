@@ -1,6 +1,7 @@
 #include <vexil/test/unit_test_log.hpp>
 
 #include "framework/passed_shortcut.hpp"
+#include "framework/tool_lock.hpp"
 
 #include <vexil/test/execution_monitor.hpp>
 #include <vexil/test/framework.hpp>
@@ -10,6 +11,7 @@
 #include <vexil/test/test_tools.hpp>
 #include <vexil/test/unit_test_parameters.hpp>
 
+#include <atomic>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -33,11 +35,12 @@ struct unit_test_log_data_helper_impl {
         saved_width = os.width();
     }
 
-    // Back to the format the stream had when it was attached.
+    // Back to the format the stream had when it was attached. Written only
+    // when changed: the run thread's passed assertions read it unlocked.
     void restore_stream() const {
-        stream->flags(saved_flags);
-        stream->precision(saved_precision);
-        stream->width(saved_width);
+        if (stream->flags() != saved_flags) stream->flags(saved_flags);
+        if (stream->precision() != saved_precision) stream->precision(saved_precision);
+        if (stream->width() != saved_width) stream->width(saved_width);
     }
 
     bool enabled;
@@ -93,7 +96,6 @@ struct unit_test_log_impl {
 
     std::vector<unit_test_log_data_helper_impl> log_formatter_data;
     log_entry_data entry_data;
-    log_checkpoint_data checkpoint_data;
     const_string pending_file_name;
     bool file_name_pending = false;
     bool entry_admitted = false;
@@ -109,6 +111,32 @@ unit_test_log_impl& s_log_impl_create() {
 
 // Every entry reaches this several times: after the first call it is one load.
 inline unit_test_log_impl& s_log_impl() { return s_log_impl_ptr ? *s_log_impl_ptr : s_log_impl_create(); }
+
+// The last checkpoint is the calling thread's own: a fault is reported with
+// the checkpoint of the thread it happened on. Every unit finish clears the
+// checkpoints of all threads, counted as an epoch each thread compares with.
+std::atomic<unsigned> s_checkpoint_epoch{0};
+
+log_checkpoint_data& this_thread_checkpoint() {
+    struct thread_checkpoint {
+        log_checkpoint_data data;
+        unsigned epoch = 0;
+    };
+    thread_local thread_checkpoint t_checkpoint;
+    unsigned const epoch = s_checkpoint_epoch.load(std::memory_order_relaxed);
+    if (t_checkpoint.epoch != epoch) {
+        t_checkpoint.data.clear();
+        t_checkpoint.epoch = epoch;
+    }
+    return t_checkpoint.data;
+}
+
+// Configuration changes wait for an entry of another thread to end, and take
+// the passed-assertion shortcut away.
+struct config_change {
+    config_change() { framework::impl::passed_shortcut_revoke(); }
+    framework::impl::tool_lock lock;
+};
 
 // Writes the current context frames to one logger; nothing when there are none.
 void write_context(unit_test_log_data_helper_impl& d, log_level l) {
@@ -217,7 +245,7 @@ void unit_test_log_t::test_unit_start(test_unit const& tu) {
 }
 
 void unit_test_log_t::test_unit_finish(test_unit const& tu, std::uint64_t elapsed) {
-    s_log_impl().checkpoint_data.clear();
+    s_checkpoint_epoch.fetch_add(1, std::memory_order_relaxed);
     for_unit_scope_loggers(*this, [&](unit_test_log_data_helper_impl& d) {
         d.formatter->test_unit_finish(*d.stream, tu, static_cast<unsigned long>(elapsed));
     });
@@ -251,7 +279,7 @@ void unit_test_log_t::exception_caught(execution_exception const& ex) {
     for (auto& d : s_log_impl().log_formatter_data) {
         if (!d.enabled || l < d.formatter->get_log_level()) continue;
         d.restore_stream();
-        d.formatter->log_exception_start(*d.stream, s_log_impl().checkpoint_data, ex);
+        d.formatter->log_exception_start(*d.stream, this_thread_checkpoint(), ex);
         write_context(d, l);
         d.formatter->log_exception_finish(*d.stream);
     }
@@ -263,7 +291,7 @@ void unit_test_log_t::exception_caught(execution_exception const& ex) {
 // Entry protocol
 
 void unit_test_log_t::set_checkpoint(const_string file, std::size_t line_num, const_string msg) {
-    auto& cp = s_log_impl().checkpoint_data;
+    log_checkpoint_data& cp = this_thread_checkpoint();
     cp.file_name = file;
     cp.line_num = line_num;
     cp.message.assign(msg.begin(), msg.end());
@@ -339,13 +367,13 @@ void unit_test_log_t::clear_entry_context() { framework::clear_context(); }
 // Configuration
 
 void unit_test_log_t::set_stream(std::ostream& str) {
-    framework::impl::passed_shortcut_revoke();
+    config_change const change;
     if (s_log_impl().has_entry_in_progress()) return;
     for (auto& d : s_log_impl().log_formatter_data) d.set_stream(str);
 }
 
 void unit_test_log_t::set_stream(output_format log_format, std::ostream& str) {
-    framework::impl::passed_shortcut_revoke();
+    config_change const change;
     if (s_log_impl().has_entry_in_progress()) return;
     if (auto* d = s_log_impl().find(log_format)) d->set_stream(str);
 }
@@ -356,25 +384,25 @@ std::ostream* unit_test_log_t::get_stream(output_format log_format) const {
 }
 
 void unit_test_log_t::set_threshold_level(log_level lev) {
-    framework::impl::passed_shortcut_revoke();
+    config_change const change;
     if (s_log_impl().has_entry_in_progress() || lev == log_invalid) return;
     for (auto& d : s_log_impl().log_formatter_data) d.formatter->set_log_level(lev);
 }
 
 void unit_test_log_t::set_threshold_level(output_format log_format, log_level lev) {
-    framework::impl::passed_shortcut_revoke();
+    config_change const change;
     if (s_log_impl().has_entry_in_progress() || lev == log_invalid) return;
     if (auto* d = s_log_impl().find(log_format)) d->formatter->set_log_level(lev);
 }
 
 void unit_test_log_t::set_format(output_format log_format) {
-    framework::impl::passed_shortcut_revoke();
+    config_change const change;
     if (s_log_impl().has_entry_in_progress()) return;
     for (auto& d : s_log_impl().log_formatter_data) d.enabled = d.format_id == log_format;
 }
 
 void unit_test_log_t::add_format(output_format log_format) {
-    framework::impl::passed_shortcut_revoke();
+    config_change const change;
     if (s_log_impl().has_entry_in_progress()) return;
     if (auto* d = s_log_impl().find(log_format)) d->enabled = true;
 }
@@ -385,7 +413,7 @@ unit_test_log_formatter* unit_test_log_t::get_formatter(output_format log_format
 }
 
 void unit_test_log_t::add_formatter(unit_test_log_formatter* the_formatter) {
-    framework::impl::passed_shortcut_revoke();
+    config_change const change;
     if (s_log_impl().has_entry_in_progress()) return;
     auto& data = s_log_impl().log_formatter_data;
     for (auto it = data.begin(); it != data.end(); ++it) {
@@ -398,7 +426,7 @@ void unit_test_log_t::add_formatter(unit_test_log_formatter* the_formatter) {
 }
 
 void unit_test_log_t::set_formatter(unit_test_log_formatter* the_formatter) {
-    framework::impl::passed_shortcut_revoke();
+    config_change const change;
     if (s_log_impl().has_entry_in_progress()) return;
 
     log_level threshold = log_invalid;

@@ -1,4 +1,5 @@
 // Results records and the observer that fills them.
+#include "framework/passed_shortcut.hpp"
 #include "results/results_access.hpp"
 #include "tree/unit_id_slots.hpp"
 
@@ -278,7 +279,11 @@ void results_collector_t::exception_caught(execution_exception const& ex) {
     if (ex.code() == execution_exception::timeout_error) tr.timed_out_flag = true;
 }
 
-test_results const& results_collector_t::results(test_unit_id id) const { return record_of(id); }
+test_results const& results_collector_t::results(test_unit_id id) const {
+    // Passed assertions the running body counted on its own are due first.
+    framework::impl::passed_shortcut_flush();
+    return record_of(id);
+}
 
 namespace ut_detail {
 std::uint64_t* passed_assertions_counter(test_unit_id id) { return &record_of(id).assertions_passed; }

@@ -1,5 +1,7 @@
 // Assertion reporting: the one call every assertion ends in, its sentences,
 // and the value printers used inside them.
+#include "framework/tool_lock.hpp"
+
 #include <vexil/test/execution_monitor.hpp>
 #include <vexil/test/framework.hpp>
 #include <vexil/test/test_tools.hpp>
@@ -204,7 +206,12 @@ bool report_assertion(assertion_result const& ar, lazy_ostream const& assertion_
                       std::uint64_t line_num, tool_level tl, check_type ct, std::uint64_t num_args, ...) {
     using namespace unit_test;
 
-    if (!framework::test_in_progress()) {
+    // Held until the observers have the outcome: the entry and its count are one step.
+    framework::impl::tool_lock const lock;
+    if (!framework::impl::on_run_thread()) {
+        // A thread that outlived the run: nothing is left to charge it to.
+        if (!framework::impl::foreign_tools_open()) return false;
+    } else if (!framework::test_in_progress()) {
         framework::test_aborted();
         return false;
     }
@@ -250,7 +257,9 @@ bool report_assertion(assertion_result const& ar, lazy_ostream const& assertion_
             return false;
         case tl_critical:
             framework::assertion_result(assertion_failed);
-            framework::test_unit_aborted(framework::current_test_unit());
+            // Another thread may fail between two units: no unit to abort then.
+            if (framework::impl::on_run_thread() || framework::current_test_case_id() != invalid_test_unit_id)
+                framework::test_unit_aborted(framework::current_test_unit());
             throw execution_aborted();
         case tl_passed:
             break;
@@ -628,6 +637,8 @@ bool report_msg(bool value, lazy_ostream const& msg, const_string file, std::uin
 }
 
 void log_message(const_string file, std::uint64_t line, lazy_ostream const& msg) {
+    unit_test::framework::impl::tool_lock const lock;
+    if (!unit_test::framework::impl::on_run_thread() && !unit_test::framework::impl::foreign_tools_open()) return;
     unit_test_log << unit_test::log::begin(file, static_cast<std::size_t>(line)) << unit_test::log_message << msg
                   << unit_test::log::end();
 }

@@ -32,8 +32,8 @@ inline void fresh_framework() {
     s.next_test_suite_id = 1;
     s.observers.clear();
     s.global_fixtures.clear();
-    s.context.clear();
-    s.context_index = 0;
+    fw::impl::this_thread_context().frames.clear();
+    fw::impl::this_thread_context().next_id = 0;
     s.in_progress = false;
     s.current_test_unit_id = ut::invalid_test_unit_id;
 }

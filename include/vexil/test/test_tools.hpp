@@ -64,6 +64,10 @@ enum check_type : std::uint32_t {
 // enabled logger's stream still has the state the entry would restore;
 // otherwise, and whenever anything else changes, the assertion goes through
 // report_assertion.
+//
+// There is one state per thread and only the thread running the tree ever has
+// its state armed: assertions of other threads always take the locked path.
+// The count collects here and reaches the case's results when the body ends.
 struct passed_shortcut_state {
     static constexpr unsigned max_streams = 4;
 
@@ -79,23 +83,24 @@ struct passed_shortcut_state {
         }
     };
 
-    bool armed;
+    bool armed;  // may be revoked from another thread: accessed atomically
     unsigned stream_count;
-    std::uint64_t* passed;
+    std::uint64_t passed;
     stream_check streams[max_streams];
 };
 
-VEXIL_TEST_API extern passed_shortcut_state passed_shortcut;
+// Initial-exec: one %fs-relative access, no call, from the test module.
+VEXIL_TEST_API extern __thread passed_shortcut_state passed_shortcut __attribute__((tls_model("initial-exec")));
 
 // True when the passed assertion has been counted and nothing else is due.
 inline bool take_passed_shortcut() noexcept {
     passed_shortcut_state& s = passed_shortcut;
-    if (!s.armed) return false;
+    if (!__atomic_load_n(&s.armed, __ATOMIC_RELAXED)) return false;
     // One enabled logger is the usual case: checked without a loop.
     if (s.stream_count != 0 && !s.streams[0].unchanged()) return false;
     for (unsigned i = 1; i < s.stream_count; ++i)
         if (!s.streams[i].unchanged()) return false;
-    ++*s.passed;
+    ++s.passed;
     return true;
 }
 
