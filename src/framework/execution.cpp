@@ -364,6 +364,8 @@ void end_run_after_foreign_fault(vexil::detail::system_signal_exception const& s
         test_unit_id const current = st.current_test_unit_id;
         if (st.test_units.find(current)) test_unit_aborted(framework::get(current, unit_type_any));
     }
+    // The faulting thread's frames end with its body, as the run thread's do.
+    impl::this_thread_context().frames.clear();
     while (!st.units_in_progress.empty()) {
         state::unit_in_progress const u = st.units_in_progress.back();
         st.units_in_progress.pop_back();

@@ -1,0 +1,15 @@
+# Tools and faults on threads other than the one running the tree.
+set(VEXIL_THREADS_FAULT_ARGS --run_test=faults --color_output=no --report_level=short --report_sink=stdout
+  --logger=HRF,unit_scope:JUNIT,error,junit.xml)
+golden(threads_worker_null_read threads ARGS ${VEXIL_THREADS_FAULT_ARGS} -- null_read)
+golden(threads_worker_throw threads ARGS ${VEXIL_THREADS_FAULT_ARGS} -- throw)
+golden(threads_worker_require threads ARGS ${VEXIL_THREADS_FAULT_ARGS} -- require)
+
+# Exact counts, whole entries carrying their own thread's context, and
+# well-formed documents, over repeated runs; the faults' documents complete.
+add_test(NAME golden.threads_counts_and_documents
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/check_threads.py
+  --module $<TARGET_FILE:gm_threads> --workdir ${CMAKE_CURRENT_BINARY_DIR}/work/threads_check --runs 5)
+set_tests_properties(golden.threads_counts_and_documents PROPERTIES LABELS threads)
+set_tests_properties(golden.threads_worker_null_read golden.threads_worker_throw golden.threads_worker_require
+  PROPERTIES LABELS threads)

@@ -1,0 +1,124 @@
+// Assertions, messages, checkpoints and faults from threads other than the one
+// running the tree.
+//   gm_threads --run_test=count [framework arguments]
+//   gm_threads --run_test=faults [framework arguments] -- <fault>
+// fault: null_read (a worker reads through a null pointer), throw (an
+// exception escapes a worker's function), require (a failed VEXIL_REQUIRE
+// escapes a worker's function), none. The body of faults/faulty waits in
+// join() for its worker; faults/after is never reached when it faults.
+//
+// Built with the warnings users turn on: the headers must stay clean under them.
+#include <vexil/test/unit_test.hpp>
+
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#line 1 "threads.cpp"
+namespace {
+
+constexpr int workers = 8;
+
+// Runs f(t) on threads 0..workers-1 and, at the same time, f(workers) on the
+// thread of the body.
+template <typename F>
+void on_all_threads(F const& f) {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < workers; ++t) threads.emplace_back([&f, t] { f(t); });
+    f(workers);
+    for (std::thread& th : threads) th.join();
+}
+
+std::string fault() {
+    vexil::unit_test::master_test_suite_t const& m = vexil::unit_test::framework::master_test_suite();
+    return m.argc > 1 ? m.argv[1] : "none";
+}
+
+__attribute__((no_sanitize("undefined"))) void null_read() {
+    int* volatile p = nullptr;
+    int volatile v = *p;
+    static_cast<void>(v);
+}
+
+}  // namespace
+
+VEXIL_TEST_SUITE(count)
+
+// 9 x 100,000 passed checks.
+VEXIL_TEST_CASE(passing) {
+    on_all_threads([](int) {
+        for (int i = 0; i < 100000; ++i) VEXIL_CHECK_EQUAL(i, i);
+    });
+}
+
+// 9 x 500 failed checks, each inside its thread's own context.
+VEXIL_TEST_CASE(failing) {
+    on_all_threads([](int t) {
+        VEXIL_TEST_CONTEXT("worker " << t) {
+            for (int i = 0; i < 500; ++i) VEXIL_CHECK_EQUAL(t, -1);
+        }
+    });
+}
+
+// Per thread: 10 passed, 10 failed assertions, 10 failed warnings, 10 messages.
+VEXIL_TEST_CASE(tools) {
+    on_all_threads([](int t) {
+        for (int i = 0; i < 10; ++i) {
+            VEXIL_TEST_INFO("thread " << t << " round " << i);
+            VEXIL_TEST(t >= 0);
+            VEXIL_TEST_CHECKPOINT("thread " << t);
+            VEXIL_WARN(t < 0);
+            VEXIL_TEST_PASSPOINT();
+            VEXIL_ERROR("error from thread " << t);
+            VEXIL_TEST_MESSAGE("message from thread " << t);
+        }
+    });
+}
+
+// A failed REQUIRE in a worker that catches the abort: one failure per
+// thread, and the case is aborted.
+VEXIL_TEST_CASE(require_caught) {
+    on_all_threads([](int t) {
+        if (t == workers) return;
+        try {
+            VEXIL_REQUIRE(t < 0);
+            VEXIL_ERROR("not reached");
+        } catch (vexil::execution_aborted const&) {
+        }
+    });
+}
+
+VEXIL_TEST_SUITE_END()
+
+VEXIL_TEST_SUITE(faults)
+
+VEXIL_TEST_CASE(before) { VEXIL_CHECK(true); }
+
+VEXIL_TEST_CASE(faulty) {
+    std::string const f = fault();
+    VEXIL_TEST_CHECKPOINT("body waits for its worker");
+    std::thread worker([&f] {
+        VEXIL_TEST_CHECKPOINT("worker starts");
+        if (f == "null_read") {
+            VEXIL_TEST_CONTEXT("worker context") {
+                VEXIL_TEST_CHECKPOINT("worker reads");
+                null_read();
+            }
+        } else if (f == "throw") {
+            throw std::runtime_error("out of the worker");
+        } else if (f == "require") {
+            VEXIL_REQUIRE_EQUAL(f.size(), 0u);
+        }
+        VEXIL_CHECK(true);
+    });
+    worker.join();
+    VEXIL_CHECK(true);
+}
+
+VEXIL_TEST_CASE(after) { VEXIL_CHECK(true); }
+
+VEXIL_TEST_SUITE_END()
+
+VEXIL_TEST_MAIN("threads")
