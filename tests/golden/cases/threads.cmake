@@ -4,6 +4,8 @@ set(VEXIL_THREADS_FAULT_ARGS --run_test=faults --color_output=no --report_level=
 golden(threads_worker_null_read threads ARGS ${VEXIL_THREADS_FAULT_ARGS} -- null_read)
 golden(threads_worker_throw threads ARGS ${VEXIL_THREADS_FAULT_ARGS} -- throw)
 golden(threads_worker_require threads ARGS ${VEXIL_THREADS_FAULT_ARGS} -- require)
+# A detached thread still making assertions while the process exits: dropped, no crash.
+golden(threads_outlives_the_run threads ARGS --run_test=late --color_output=no --log_level=message)
 
 # Exact counts, whole entries carrying their own thread's context, and
 # well-formed documents, over repeated runs; the faults' documents complete.
@@ -12,4 +14,4 @@ add_test(NAME golden.threads_counts_and_documents
   --module $<TARGET_FILE:gm_threads> --workdir ${CMAKE_CURRENT_BINARY_DIR}/work/threads_check --runs 5)
 set_tests_properties(golden.threads_counts_and_documents PROPERTIES LABELS threads)
 set_tests_properties(golden.threads_worker_null_read golden.threads_worker_throw golden.threads_worker_require
-  PROPERTIES LABELS threads)
+  golden.threads_outlives_the_run PROPERTIES LABELS threads)

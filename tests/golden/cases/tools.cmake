@@ -92,3 +92,6 @@ golden(tt_generated_label tt_generated ARGS --run_test=@typed --log_level=unit_s
 golden(tt_generated_data tt_generated ARGS --run_test=squares/_2 --color_output=no)
 golden(tt_generated_words tt_generated ARGS --run_test=words_case --log_level=all --color_output=no)
 golden(tt_stream tt_checks ARGS --run_test=stream --log_level=message --color_output=no FILES saved.pattern)
+
+# Each public setter, called inside a body, makes the next passed check take effect.
+golden(shortcut_setters shortcut_setters ARGS --color_output=no)

@@ -2,14 +2,18 @@
 // running the tree.
 //   gm_threads --run_test=count [framework arguments]
 //   gm_threads --run_test=faults [framework arguments] -- <fault>
+//   gm_threads --run_test=late [framework arguments]
 // fault: null_read (a worker reads through a null pointer), throw (an
 // exception escapes a worker's function), require (a failed VEXIL_REQUIRE
 // escapes a worker's function), none. The body of faults/faulty waits in
 // join() for its worker; faults/after is never reached when it faults.
+// late/outlives leaves a detached thread that makes assertions, messages and
+// contexts from the end of the run until the process is gone.
 //
 // Built with the warnings users turn on: the headers must stay clean under them.
 #include <vexil/test/unit_test.hpp>
 
+#include <atomic>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -118,6 +122,34 @@ VEXIL_TEST_CASE(faulty) {
 }
 
 VEXIL_TEST_CASE(after) { VEXIL_CHECK(true); }
+
+VEXIL_TEST_SUITE_END()
+
+namespace {
+std::atomic<bool> g_run_over{false};
+
+struct run_end_observer : vexil::unit_test::test_observer {
+    void test_finish() override { g_run_over = true; }
+} g_run_end;
+}  // namespace
+
+VEXIL_TEST_SUITE(late)
+
+VEXIL_TEST_CASE(outlives) {
+    vexil::unit_test::framework::register_observer(g_run_end);
+    std::thread([] {
+        while (!g_run_over) std::this_thread::yield();
+        for (int i = 0;; ++i) {
+            VEXIL_TEST_CONTEXT("late " << i) {
+                VEXIL_ERROR("after the run");
+                VEXIL_TEST_MESSAGE("late message");
+                VEXIL_CHECK_EQUAL(i, i);
+                VEXIL_TEST_CHECKPOINT("late");
+            }
+        }
+    }).detach();
+    VEXIL_CHECK(true);
+}
 
 VEXIL_TEST_SUITE_END()
 
