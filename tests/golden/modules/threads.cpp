@@ -5,7 +5,8 @@
 //   gm_threads --run_test=late [framework arguments]
 // fault: null_read (a worker reads through a null pointer), throw (an
 // exception escapes a worker's function), require (a failed VEXIL_REQUIRE
-// escapes a worker's function), none. The body of faults/faulty waits in
+// escapes a worker's function), alarm (SIGALRM arrives on a worker: the
+// time-out must still interrupt the body), none. The body of faults/faulty waits in
 // join() for its worker; faults/after is never reached when it faults.
 // late/outlives leaves a detached thread that makes assertions, messages and
 // contexts from the end of the run until the process is gone.
@@ -14,6 +15,8 @@
 #include <vexil/test/unit_test.hpp>
 
 #include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -100,7 +103,7 @@ VEXIL_TEST_SUITE(faults)
 
 VEXIL_TEST_CASE(before) { VEXIL_CHECK(true); }
 
-VEXIL_TEST_CASE(faulty) {
+VEXIL_TEST_CASE(faulty, *vexil::unit_test::timeout(30)) {
     std::string const f = fault();
     VEXIL_TEST_CHECKPOINT("body waits for its worker");
     std::thread worker([&f] {
@@ -114,6 +117,11 @@ VEXIL_TEST_CASE(faulty) {
             throw std::runtime_error("out of the worker");
         } else if (f == "require") {
             VEXIL_REQUIRE_EQUAL(f.size(), 0u);
+        } else if (f == "alarm") {
+            // The body is gone once the alarm reached it: nothing of it is touched after.
+            std::raise(SIGALRM);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            return;
         }
         VEXIL_CHECK(true);
     });
