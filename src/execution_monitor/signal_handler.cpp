@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstring>
 #include <iostream>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -25,10 +26,9 @@ std::atomic<pthread_t> s_guarded_thread{};
 
 void set_foreign_fault_handler(foreign_fault_handler handler) noexcept { s_foreign_fault_handler.store(handler); }
 
-bool guarded_thread_known() noexcept { return s_guarded_thread_known.load(std::memory_order_acquire); }
-
 bool on_guarded_thread() noexcept {
-    return !guarded_thread_known() || pthread_equal(s_guarded_thread.load(std::memory_order_relaxed), pthread_self());
+    return !s_guarded_thread_known.load(std::memory_order_acquire) ||
+           pthread_equal(s_guarded_thread.load(std::memory_order_relaxed), pthread_self());
 }
 
 // ---------------------------------------------------------------------------
@@ -361,14 +361,13 @@ signal_handler::signal_handler(bool catch_system_errors, bool catch_fpe, std::ui
       m_jump_buffer(),
       m_captured_signal(),
       m_armed(0),
-      m_owner(pthread_self()),
       m_installed_alt_stack(false),
       m_park_alt_stack(false),
       m_alt_stack(alt_stack) {
     m_captured_signal.clear();
     s_active_handler = this;
     if (!m_prev_handler) {
-        s_guarded_thread.store(m_owner, std::memory_order_relaxed);
+        s_guarded_thread.store(pthread_self(), std::memory_order_relaxed);
         s_guarded_thread_known.store(true, std::memory_order_release);
     }
 
@@ -474,9 +473,10 @@ void fall_back_to_default(int sig) {
 
 extern "C" void vexil_execution_monitor_jumping_signal_handler(int sig, siginfo_t* info, void*) {
     using vexil::detail::signal_handler;
-    signal_handler* scope = signal_handler::s_active_handler;
-    bool const owner = scope ? pthread_equal(scope->m_owner, pthread_self()) != 0 : vexil::detail::on_guarded_thread();
-    if (owner) {
+    // Only the guarded thread opens and closes scopes: another thread must not
+    // even look at one, it may be closing meanwhile.
+    if (vexil::detail::on_guarded_thread()) {
+        signal_handler* scope = signal_handler::s_active_handler;
         if (!scope || !scope->m_armed) {
             fall_back_to_default(sig);
             return;
@@ -487,8 +487,9 @@ extern "C" void vexil_execution_monitor_jumping_signal_handler(int sig, siginfo_
 
     // Another thread. A time-out is the guarded call's, wherever the process
     // signal landed: passed on to the thread that can take the jump.
+    // A late one finds no scope armed there and is dropped.
     if (sig == SIGALRM) {
-        if (scope && scope->m_armed) ::pthread_kill(scope->m_owner, SIGALRM);
+        ::pthread_kill(vexil::detail::s_guarded_thread.load(std::memory_order_relaxed), SIGALRM);
         return;
     }
     // A fault there cannot be recovered from: reported, then the process ends with it.

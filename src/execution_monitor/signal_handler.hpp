@@ -6,7 +6,6 @@
 #include <csetjmp>
 #include <csignal>
 #include <cstdint>
-#include <pthread.h>
 #include <sys/types.h>
 
 extern "C" {
@@ -140,7 +139,6 @@ private:
     sigjmp_buf m_jump_buffer;
     system_signal_exception m_captured_signal;
     volatile sig_atomic_t m_armed;
-    pthread_t m_owner;  // the thread of the guarded call: the only one a signal may jump to
     bool m_installed_alt_stack;
     bool m_park_alt_stack;
     char* m_alt_stack;
@@ -148,8 +146,8 @@ private:
     static signal_handler* volatile s_active_handler;
 };
 
-// The thread that opened the last scope, and whether any scope was opened.
-bool guarded_thread_known() noexcept;
+// The thread that opened the last outermost scope: the only one a signal may
+// jump on. True on every thread before any scope was opened.
 bool on_guarded_thread() noexcept;
 
 }  // namespace detail

@@ -106,6 +106,11 @@ VEXIL_TEST_CASE(before) { VEXIL_CHECK(true); }
 VEXIL_TEST_CASE(faulty, *vexil::unit_test::timeout(30)) {
     std::string const f = fault();
     VEXIL_TEST_CHECKPOINT("body waits for its worker");
+    if (f == "alarm") {
+        // Detached: the body never comes back to join it.
+        std::thread([] { std::raise(SIGALRM); }).detach();
+        for (;;) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     std::thread worker([&f] {
         VEXIL_TEST_CHECKPOINT("worker starts");
         if (f == "null_read") {
@@ -117,11 +122,6 @@ VEXIL_TEST_CASE(faulty, *vexil::unit_test::timeout(30)) {
             throw std::runtime_error("out of the worker");
         } else if (f == "require") {
             VEXIL_REQUIRE_EQUAL(f.size(), 0u);
-        } else if (f == "alarm") {
-            // The body is gone once the alarm reached it: nothing of it is touched after.
-            std::raise(SIGALRM);
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            return;
         }
         VEXIL_CHECK(true);
     });
