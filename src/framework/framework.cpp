@@ -267,7 +267,7 @@ bool has_dropped_frames(std::vector<state::context_frame> const& ctx) {
 }  // namespace
 
 impl::thread_context& impl::this_thread_context() {
-    thread_local thread_context t_context;
+    thread_local thread_context t_context __attribute__((tls_model("initial-exec")));
     return t_context;
 }
 

@@ -33,7 +33,7 @@ struct shortcut_conditions {
 };
 
 // Each thread's own; only the run thread's body_ready is ever set.
-__thread shortcut_conditions t_conditions = {};
+__thread shortcut_conditions t_conditions __attribute__((tls_model("initial-exec"))) = {};
 
 // The run thread's state while its shortcut is armed, for a revocation made
 // on another thread. Changed and read under the tool lock.

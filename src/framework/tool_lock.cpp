@@ -1,9 +1,8 @@
 // The lock that makes the tools usable from any thread.
 #include "framework/tool_lock.hpp"
 
-#include <atomic>
-#include <new>
 #include <pthread.h>
+#include <sched.h>
 
 namespace vexil {
 namespace unit_test {
@@ -12,16 +11,28 @@ namespace impl {
 
 namespace {
 // Trivially destructible, so valid until the process is gone.
+tool_mutex_type s_tool_mutex;
 std::atomic<bool> s_run_thread_known{false};
 std::atomic<pthread_t> s_run_thread{};
 bool s_foreign_open = false;
+
+// Its address tells the threads apart at the cost of one thread-pointer read.
+__thread char t_thread_tag __attribute__((tls_model("initial-exec")));
 }  // namespace
 
-std::recursive_mutex& tool_mutex() {
-    alignas(std::recursive_mutex) static unsigned char storage[sizeof(std::recursive_mutex)];
-    static std::recursive_mutex* const mutex = new (storage) std::recursive_mutex();
-    return *mutex;
+std::uintptr_t tool_mutex_type::this_thread_tag() noexcept { return reinterpret_cast<std::uintptr_t>(&t_thread_tag); }
+
+void tool_mutex_type::wait_and_lock() noexcept {
+    for (unsigned spins = 0;; ++spins) {
+        bool expected = false;
+        if (!m_locked.load(std::memory_order_relaxed) &&
+            m_locked.compare_exchange_weak(expected, true, std::memory_order_acquire))
+            return;
+        if (spins >= 64) sched_yield();
+    }
 }
+
+tool_mutex_type& tool_mutex() { return s_tool_mutex; }
 
 bool on_run_thread() {
     if (!s_run_thread_known.load(std::memory_order_acquire)) return true;

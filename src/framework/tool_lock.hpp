@@ -6,24 +6,57 @@
 // of the thread that runs the tree, whole: held from the start of an entry to
 // the end of its notifications, so that entries of different threads never
 // interleave and every count is exact.
-#include <mutex>
+#include <atomic>
+#include <cstdint>
 
 namespace vexil {
 namespace unit_test {
 namespace framework {
 namespace impl {
 
-// Never destroyed: a detached thread may still reach it during program exit.
-std::recursive_mutex& tool_mutex();
+// Taken several times per test case by the run thread, nearly always
+// uncontended and often already held: re-entry is a compare, a first lock one
+// exchange. Waiters spin, then yield. Trivially destructible, so usable until
+// the process is gone (a detached thread may reach it during program exit).
+class tool_mutex_type {
+public:
+    void lock() noexcept {
+        std::uintptr_t const self = this_thread_tag();
+        if (m_owner.load(std::memory_order_relaxed) == self) {
+            ++m_depth;
+            return;
+        }
+        bool expected = false;
+        if (!m_locked.compare_exchange_strong(expected, true, std::memory_order_acquire)) wait_and_lock();
+        m_owner.store(self, std::memory_order_relaxed);
+        m_depth = 1;
+    }
+    void unlock() noexcept {
+        if (--m_depth != 0) return;
+        m_owner.store(0, std::memory_order_relaxed);
+        m_locked.store(false, std::memory_order_release);
+    }
+
+private:
+    static std::uintptr_t this_thread_tag() noexcept;
+    void wait_and_lock() noexcept;
+
+    std::atomic<bool> m_locked{false};
+    std::atomic<std::uintptr_t> m_owner{0};
+    unsigned m_depth = 0;  // changed by the owner only
+};
+
+tool_mutex_type& tool_mutex();
 
 class tool_lock {
 public:
-    tool_lock() : m_lock(tool_mutex()) {}
+    tool_lock() : m_mutex(tool_mutex()) { m_mutex.lock(); }
+    ~tool_lock() { m_mutex.unlock(); }
     tool_lock(tool_lock const&) = delete;
     tool_lock& operator=(tool_lock const&) = delete;
 
 private:
-    std::lock_guard<std::recursive_mutex> m_lock;
+    tool_mutex_type& m_mutex;
 };
 
 // The thread that runs the test tree: the one that last initialized the

@@ -122,7 +122,7 @@ log_checkpoint_data& this_thread_checkpoint() {
         log_checkpoint_data data;
         unsigned epoch = 0;
     };
-    thread_local thread_checkpoint t_checkpoint;
+    thread_local thread_checkpoint t_checkpoint __attribute__((tls_model("initial-exec")));
     unsigned const epoch = s_checkpoint_epoch.load(std::memory_order_relaxed);
     if (t_checkpoint.epoch != epoch) {
         t_checkpoint.data.clear();
