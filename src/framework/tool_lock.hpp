@@ -37,6 +37,19 @@ public:
         m_locked.store(false, std::memory_order_release);
     }
 
+    // How deeply the calling thread holds the lock (0: not at all).
+    unsigned depth_held() const noexcept {
+        return m_owner.load(std::memory_order_relaxed) == this_thread_tag() ? m_depth : 0;
+    }
+    // Back to the given depth of the calling thread, after a jump out of a
+    // guarded call skipped the unlocks of the scopes it left.
+    void unwind_to(unsigned depth) noexcept {
+        unsigned const held = depth_held();
+        if (held <= depth) return;
+        m_depth = depth + 1;
+        unlock();
+    }
+
 private:
     static std::uintptr_t this_thread_tag() noexcept;
     void wait_and_lock() noexcept;

@@ -1,4 +1,6 @@
 // Runs test code under the execution monitor and condenses its errors into outcomes.
+#include "framework/tool_lock.hpp"
+
 #include <vexil/test/framework.hpp>
 #include <vexil/test/unit_test_monitor.hpp>
 #include <vexil/test/unit_test_parameters.hpp>
@@ -69,9 +71,13 @@ monitor_outcome unit_test_monitor_t::execute_and_translate(std::function<void()>
     }
     p_timeout = timeout_microseconds;
 
+    framework::impl::tool_mutex_type& tools = framework::impl::tool_mutex();
+    unsigned const tools_depth = tools.depth_held();
     try {
         vexecute(func);
     } catch (execution_exception const& ex) {
+        // A signal may have jumped out of an entry in progress: the lock it held goes with it.
+        tools.unwind_to(tools_depth);
         framework::exception_caught(ex);
         framework::test_unit_aborted(framework::current_test_unit());
 

@@ -6,6 +6,8 @@ golden(threads_worker_throw threads ARGS ${VEXIL_THREADS_FAULT_ARGS} -- throw)
 golden(threads_worker_require threads ARGS ${VEXIL_THREADS_FAULT_ARGS} -- require)
 # SIGALRM delivered to a worker still interrupts the body it was armed for.
 golden(threads_worker_alarm threads ARGS ${VEXIL_THREADS_FAULT_ARGS} -- alarm)
+# A time-out that jumps out of an assertion in progress leaves the lock free for the worker.
+golden(threads_interrupted_inside_an_entry threads ARGS --run_test=interrupted --log_sink=log.txt --report_level=no)
 # A detached thread still making assertions while the process exits: dropped, no crash.
 golden(threads_outlives_the_run threads ARGS --run_test=late --color_output=no --log_level=message)
 
@@ -16,4 +18,4 @@ add_test(NAME golden.threads_counts_and_documents
   --module $<TARGET_FILE:gm_threads> --workdir ${CMAKE_CURRENT_BINARY_DIR}/work/threads_check --runs 5)
 set_tests_properties(golden.threads_counts_and_documents PROPERTIES LABELS threads)
 set_tests_properties(golden.threads_worker_null_read golden.threads_worker_throw golden.threads_worker_require
-  golden.threads_outlives_the_run golden.threads_worker_alarm PROPERTIES LABELS threads)
+  golden.threads_outlives_the_run golden.threads_worker_alarm golden.threads_interrupted_inside_an_entry PROPERTIES LABELS threads)

@@ -3,11 +3,14 @@
 //   gm_threads --run_test=count [framework arguments]
 //   gm_threads --run_test=faults [framework arguments] -- <fault>
 //   gm_threads --run_test=late [framework arguments]
+//   gm_threads --run_test=interrupted [framework arguments]
 // fault: null_read (a worker reads through a null pointer), throw (an
 // exception escapes a worker's function), require (a failed VEXIL_REQUIRE
 // escapes a worker's function), alarm (SIGALRM arrives on a worker: the
 // time-out must still interrupt the body), none. The body of faults/faulty waits in
 // join() for its worker; faults/after is never reached when it faults.
+// interrupted/spinning is interrupted by its time-out while it and a worker
+// make assertions; interrupted/joins then waits for the worker.
 // late/outlives leaves a detached thread that makes assertions, messages and
 // contexts from the end of the run until the process is gone.
 //
@@ -157,6 +160,29 @@ VEXIL_TEST_CASE(outlives) {
         }
     }).detach();
     VEXIL_CHECK(true);
+}
+
+VEXIL_TEST_SUITE_END()
+
+namespace {
+std::atomic<bool> g_stop{false};
+std::thread g_spinner;
+}  // namespace
+
+// A time-out that interrupts the body in the middle of its assertions: the
+// lock they hold must not stay taken, or the worker could never finish.
+VEXIL_TEST_SUITE(interrupted)
+
+VEXIL_TEST_CASE(spinning, *vexil::unit_test::timeout(1)) {
+    g_spinner = std::thread([] {
+        while (!g_stop) VEXIL_CHECK(true);
+    });
+    for (;;) VEXIL_CHECK_EQUAL(1, 2);
+}
+
+VEXIL_TEST_CASE(joins) {
+    g_stop = true;
+    g_spinner.join();
 }
 
 VEXIL_TEST_SUITE_END()
