@@ -110,8 +110,13 @@ VEXIL_TEST_CASE(faulty, *vexil::unit_test::timeout(30)) {
     std::string const f = fault();
     VEXIL_TEST_CHECKPOINT("body waits for its worker");
     if (f == "alarm") {
-        // Detached: the body never comes back to join it.
-        std::thread([] { std::raise(SIGALRM); }).detach();
+        // Detached before the signal is sent: the body never comes back to join it.
+        static std::atomic<bool> detached{false};
+        std::thread([] {
+            while (!detached) std::this_thread::yield();
+            std::raise(SIGALRM);
+        }).detach();
+        detached = true;
         for (;;) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     std::thread worker([&f] {
