@@ -1,6 +1,7 @@
 #include <vexil/test/exception.hpp>
 
 #include "execution_monitor/error_reporting.hpp"
+#include "execution_monitor/exception_description.hpp"
 
 #include <exception>
 #include <sstream>
@@ -38,7 +39,7 @@ std::string exception::diagnostic_information() const {
     }
     os << "Dynamic exception type: " << detail::typeid_name(*this) << '\n';
     if (auto const* se = dynamic_cast<std::exception const*>(this))
-        os << "std::exception::what: " << se->what() << '\n';
+        os << "std::exception::what: " << detail::safe_what(*se) << '\n';
     for (auto const& record : m_records)
         os << record << '\n';
     return os.str();

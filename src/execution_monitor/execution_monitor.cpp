@@ -1,6 +1,7 @@
 #include <vexil/test/execution_monitor.hpp>
 
 #include "execution_monitor/error_reporting.hpp"
+#include "execution_monitor/exception_description.hpp"
 #include "execution_monitor/signal_handler.hpp"
 
 #include <vexil/test/debug.hpp>
@@ -83,73 +84,25 @@ int execution_monitor::catch_signals(std::function<int()> const& F) {
     detail::signal_handler scope(p_catch_system_errors, p_catch_system_errors || p_detect_fp_exceptions != 0,
                                  p_timeout, p_auto_start_dbg, p_use_alt_stack ? alt_stack_buffer.get() : nullptr);
 
-    // The mask is saved so that the jump back unblocks the signal being handled.
-    if (sigsetjmp(detail::signal_handler::jump_buffer(), 1) == 0) {
+    // The mask is not saved here: opening the scope read it already, and the
+    // jump back restores it from there (unblocking the signal being handled).
+    if (sigsetjmp(detail::signal_handler::jump_buffer(), 0) == 0) {
         scope.arm();
         return translator_chain_head ? (*translator_chain_head)(F) : F();
     }
+    scope.restore_mask_after_jump();
 
     // A copy leaves: the scope (and its record) is gone once the throw unwinds.
     throw detail::system_signal_exception(detail::signal_handler::captured_signal());
 }
 
-namespace {
-
-using ee = execution_exception;
-
-// The message of every standard exception: dynamic type name, ": ", what().
-template <typename E>
-[[noreturn]] void report_standard(E const& ex) {
-    detail::report_error(ee::cpp_exception_error, dynamic_cast<vexil::exception const*>(&ex), "%s: %s",
-                         detail::typeid_name(ex).c_str(), ex.what());
-}
-
-}  // namespace
-
 int execution_monitor::execute(std::function<int()> const& F) {
     if (debug::under_debugger())
         p_catch_system_errors = false;
 
-    // The order matters: an object matching several handlers lands in the first.
+    using ee = execution_exception;
     try {
         return catch_signals(F);
-    } catch (char const* ex) {
-        detail::report_error(ee::cpp_exception_error, "C string: %s", ex);
-    } catch (std::string const& ex) {
-        detail::report_error(ee::cpp_exception_error, "std::string: %s", ex.c_str());
-    } catch (vexil::exception const& ex) {
-        detail::report_error(ee::cpp_exception_error, &ex, "%s", ex.diagnostic_information().c_str());
-    } catch (std::bad_alloc const& ex) {
-        report_standard(ex);
-    } catch (std::bad_cast const& ex) {
-        report_standard(ex);
-    } catch (std::bad_typeid const& ex) {
-        report_standard(ex);
-    } catch (std::bad_exception const& ex) {
-        report_standard(ex);
-    } catch (std::domain_error const& ex) {
-        report_standard(ex);
-    } catch (std::invalid_argument const& ex) {
-        report_standard(ex);
-    } catch (std::length_error const& ex) {
-        report_standard(ex);
-    } catch (std::out_of_range const& ex) {
-        report_standard(ex);
-    } catch (std::range_error const& ex) {
-        report_standard(ex);
-    } catch (std::overflow_error const& ex) {
-        report_standard(ex);
-    } catch (std::underflow_error const& ex) {
-        report_standard(ex);
-    } catch (std::logic_error const& ex) {
-        report_standard(ex);
-    } catch (std::runtime_error const& ex) {
-        report_standard(ex);
-    } catch (std::exception const& ex) {
-        report_standard(ex);
-    } catch (vexil::system_error const& ex) {
-        detail::report_error(ee::cpp_exception_error, "system_error produced by: %s: %s", ex.p_failed_exp,
-                             std::strerror(static_cast<int>(ex.p_errno)));
     } catch (detail::system_signal_exception const& ex) {
         ex.report();
         return 0;
@@ -161,7 +114,12 @@ int execution_monitor::execute(std::function<int()> const& F) {
         // Thread cancellation must keep unwinding.
         throw;
     } catch (...) {
-        detail::report_error(ee::cpp_exception_error, "unknown type");
+        // Every other type, in the order of the handler ladder (C string,
+        // std::string, vexil::exception, the standard exceptions,
+        // vexil::system_error, anything else): one describer serves the
+        // monitor and the throw checks.
+        detail::exception_description const d = detail::describe_exception(std::current_exception());
+        detail::report_error(ee::cpp_exception_error, d.source, "%s", d.text.c_str());
     }
 }
 

@@ -361,6 +361,9 @@ signal_handler::signal_handler(bool catch_system_errors, bool catch_fpe, std::ui
       m_jump_buffer(),
       m_captured_signal(),
       m_armed(0),
+      m_handled(),
+      m_mask_at_open(),
+      m_reblock(false),
       m_installed_alt_stack(false),
       m_park_alt_stack(false),
       m_alt_stack(alt_stack) {
@@ -374,6 +377,21 @@ signal_handler::signal_handler(bool catch_system_errors, bool catch_fpe, std::ui
     // The actions are members: when this body throws, they are restored in
     // reverse order by their destructors after the undo below.
     try {
+        ::sigemptyset(&m_handled);
+        if (catch_system_errors) {
+            for (int sig : {SIGILL, SIGSEGV, SIGBUS, SIGABRT})
+                ::sigaddset(&m_handled, sig);
+        }
+        if (catch_fpe)
+            ::sigaddset(&m_handled, SIGFPE);
+        if (m_timeout != 0)
+            ::sigaddset(&m_handled, SIGALRM);
+        if (::pthread_sigmask(SIG_UNBLOCK, &m_handled, &m_mask_at_open) != 0)
+            throw vexil::system_error("pthread_sigmask: unblocking the handled signals");
+        for (int sig : {SIGILL, SIGFPE, SIGSEGV, SIGBUS, SIGABRT, SIGALRM})
+            if (::sigismember(&m_handled, sig) == 1 && ::sigismember(&m_mask_at_open, sig) == 1)
+                m_reblock = true;
+
         if (m_timeout != 0) {
             ::alarm(0);
             ::alarm(alarm_seconds(m_timeout));
@@ -418,9 +436,19 @@ signal_handler::signal_handler(bool catch_system_errors, bool catch_fpe, std::ui
     } catch (...) {
         if (m_timeout != 0)
             ::alarm(0);
+        if (m_reblock)
+            ::pthread_sigmask(SIG_SETMASK, &m_mask_at_open, nullptr);
         s_active_handler = m_prev_handler;
         throw;
     }
+}
+
+void signal_handler::restore_mask_after_jump() noexcept {
+    sigset_t armed = m_mask_at_open;
+    for (int sig : {SIGILL, SIGFPE, SIGSEGV, SIGBUS, SIGABRT, SIGALRM})
+        if (::sigismember(&m_handled, sig) == 1)
+            ::sigdelset(&armed, sig);
+    ::pthread_sigmask(SIG_SETMASK, &armed, nullptr);
 }
 
 signal_handler::~signal_handler() {
@@ -428,6 +456,16 @@ signal_handler::~signal_handler() {
 
     if (m_timeout != 0)
         ::alarm(0);
+
+    // Only what opening unblocked is blocked again; the rest of the mask is the call's.
+    if (m_reblock) {
+        sigset_t reblock;
+        ::sigemptyset(&reblock);
+        for (int sig : {SIGILL, SIGFPE, SIGSEGV, SIGBUS, SIGABRT, SIGALRM})
+            if (::sigismember(&m_handled, sig) == 1 && ::sigismember(&m_mask_at_open, sig) == 1)
+                ::sigaddset(&reblock, sig);
+        ::pthread_sigmask(SIG_BLOCK, &reblock, nullptr);
+    }
 
     // Only the stack this scope installed is removed: an enclosing scope (or
     // the program) may still rely on the one it found.

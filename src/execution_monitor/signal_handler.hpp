@@ -120,6 +120,9 @@ public:
     // Marks the jump-back point as set; before that (and once closing has
     // begun) a signal is not jumped to this scope.
     void arm() noexcept { m_armed = 1; }
+    // After a jump back: the signal mask the guarded call started with (the
+    // jump point does not save it; opening the scope already read it).
+    void restore_mask_after_jump() noexcept;
 
     // Whole seconds armed for a time-out: the ceiling of microseconds / 10^6.
     static unsigned alarm_seconds(std::uint64_t timeout_microseconds) noexcept;
@@ -139,6 +142,11 @@ private:
     sigjmp_buf m_jump_buffer;
     system_signal_exception m_captured_signal;
     volatile sig_atomic_t m_armed;
+    // The handled signals are unblocked while the scope is open, so that
+    // test code that blocked one earlier cannot disarm the monitor.
+    sigset_t m_handled;
+    sigset_t m_mask_at_open;
+    bool m_reblock;  // some handled signal was blocked before: blocked again at close
     bool m_installed_alt_stack;
     bool m_park_alt_stack;
     char* m_alt_stack;

@@ -16,12 +16,18 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <csignal>
+#include <cstdio>
 #include <exception>
 #include <iostream>
 #include <limits>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
 
 namespace vexil {
 namespace unit_test {
@@ -193,6 +199,16 @@ bool only_library_code_between_calls(state::observer_store const& observers) {
     return log.get_formatter(format_custom) == nullptr;
 }
 
+// A body that returned after its time limit, reported as the alarm would have.
+monitor_outcome report_late_return(test_case const& tc) {
+    execution_exception const ex(execution_exception::timeout_error,
+                                 "signal: SIGALRM (timeout while executing function)",
+                                 execution_exception::location(static_cast<char const*>(nullptr), 0, nullptr));
+    framework::exception_caught(ex);
+    framework::test_unit_aborted(tc);
+    return outcome_timeout;
+}
+
 // Children in execution order: by rank, each group of equal rank shuffled when a seed is set.
 std::vector<test_unit_id> children_in_order(test_suite const& ts) {
     std::vector<test_unit_id> order;
@@ -306,10 +322,18 @@ monitor_outcome state::execute_test_tree(test_unit_id tu_id, std::uint64_t timeo
             ctx.next_id = 0;
             {
                 impl::current_unit_scope const scope(tc.id);
-                impl::passed_shortcut_scope const shortcut(tc.id, only_library_code_between_calls(observers));
-                result = unit_test_monitor.execute_and_translate(tc.test_func, t);
+                {
+                    impl::passed_shortcut_scope const shortcut(tc.id, only_library_code_between_calls(observers));
+                    result = unit_test_monitor.execute_and_translate(tc.test_func, t);
+                }
+                elapsed = tm.elapsed_microseconds();
+                // The alarm may have been cancelled, ignored or blocked by test
+                // code: a body that returned after the alarm was due (whole
+                // seconds, as armed) is timed out all the same.
+                if (result == outcome_ok && t != 0 && t != timeout_exceeded &&
+                    elapsed > std::uint64_t{vexil::detail::signal_handler::alarm_seconds(t)} * 1000000u)
+                    result = report_late_return(tc);
             }
-            elapsed = tm.elapsed_microseconds();
             ctx.frames.clear();
         }
     }
@@ -340,31 +364,27 @@ bool impl::run_was_announced() { return s_run_announced; }
 
 namespace {
 
-// A fatal signal on a thread other than the one running the guarded body
-// (std::terminate there ends in SIGABRT too). Nothing can jump back across
-// threads, and the faulting thread cannot go on, so the run is completed from
-// here, as the executor completes it after a fatal error of the body: the
-// fault is the running case's, every unit in progress finishes aborted, the
-// report and the documents are written and the sinks flushed. The signal
-// handler then lets the signal end the process with its own status.
+// The run cut short where nothing can go back to the executor: a fatal signal
+// on a thread other than the one running the guarded body (std::terminate
+// there ends in SIGABRT too), an interruption (SIGTERM, SIGINT, SIGHUP), or
+// exit() called by test code. The run is completed from here, as the executor
+// completes it after a fatal error of the body: the cause is the running
+// unit's error, every unit in progress finishes aborted, the report and the
+// documents are written and every sink is flushed. The caller then ends the
+// process. False when no run was in progress.
 //
 // Not async-signal-safe, knowingly: the process is about to end either way,
-// and the tool lock keeps every other thread's entries out meanwhile.
-void end_run_after_foreign_fault(vexil::detail::system_signal_exception const& sig) {
-    // Taken for good: no other thread writes to the documents once they are
-    // complete; a second faulting thread waits here for the end.
+// and the tool lock, taken for good, keeps every other thread's entries out
+// (a second thread cut short waits here for the end).
+bool complete_run_cut_short(execution_exception const& cause) {
     impl::tool_mutex().lock();
     state& st = s_frk_state();
-    if (!st.in_progress) return;
+    if (!st.in_progress) return false;
 
-    try {
-        sig.report();
-    } catch (execution_exception const& ex) {
-        exception_caught(ex);
-        test_unit_id const current = st.current_test_unit_id;
-        if (st.test_units.find(current)) test_unit_aborted(framework::get(current, unit_type_any));
-    }
-    // The faulting thread's frames end with its body, as the run thread's do.
+    exception_caught(cause);
+    test_unit_id const current = st.current_test_unit_id;
+    if (st.test_units.find(current)) test_unit_aborted(framework::get(current, unit_type_any));
+    // This thread's frames end with the unit, as the run thread's do.
     impl::this_thread_context().frames.clear();
     while (!st.units_in_progress.empty()) {
         state::unit_in_progress const u = st.units_in_progress.back();
@@ -386,7 +406,132 @@ void end_run_after_foreign_fault(vexil::detail::system_signal_exception const& s
     st.report_sink_holder.ref().flush();
     std::cout.flush();
     std::cerr.flush();
+    std::fflush(nullptr);
+    return true;
 }
+
+execution_exception::location unknown_location() {
+    return execution_exception::location(static_cast<char const*>(nullptr), 0, nullptr);
+}
+
+void end_run_after_foreign_fault(vexil::detail::system_signal_exception const& sig) {
+    try {
+        sig.report();
+    } catch (execution_exception const& ex) {
+        complete_run_cut_short(ex);
+    }
+}
+
+// ---- interruptions, exit() and the process around the run
+
+// The process that runs the tree: a forked child's exit is its own business.
+pid_t s_run_pid = 0;
+
+struct interruption {
+    int sig;
+    char const* text;
+    struct sigaction previous;
+    bool installed;
+};
+interruption s_interruptions[] = {
+    {SIGTERM, "signal: SIGTERM (the test run was interrupted)", {}, false},
+    {SIGINT, "signal: SIGINT (the test run was interrupted)", {}, false},
+    {SIGHUP, "signal: SIGHUP (the test run was interrupted)", {}, false},
+};
+
+extern "C" void vexil_test_interrupted(int sig) {
+    for (interruption const& i : s_interruptions) {
+        if (i.sig != sig) continue;
+        if (getpid() == s_run_pid)
+            complete_run_cut_short(execution_exception(execution_exception::system_fatal_error, i.text,
+                                                       unknown_location()));
+    }
+    // Then as if nobody had caught it: the caller learns how the run ended.
+    ::signal(sig, SIG_DFL);
+    sigset_t unblock;
+    ::sigemptyset(&unblock);
+    ::sigaddset(&unblock, sig);
+    ::pthread_sigmask(SIG_UNBLOCK, &unblock, nullptr);
+    ::raise(sig);
+}
+
+// exit() or quick_exit() while a run is in progress: test code called it.
+void on_exit_during_run() {
+    if (getpid() != s_run_pid) return;
+    state& st = s_frk_state();
+    if (!st.in_progress) return;
+    test_unit_id const root = st.run_root;
+    if (!complete_run_cut_short(execution_exception(execution_exception::system_fatal_error,
+                                                    "the test called exit", unknown_location())))
+        return;
+    int const rc = results_collector.results(root).result_code();
+    std::_Exit(rc != 0 ? rc : 200);
+}
+
+// Nothing the parent buffered may be written a second time by a forked child.
+void flush_before_fork() {
+    impl::tool_lock const lock;
+    state& st = s_frk_state();
+    for (auto& sink : st.log_sinks) sink.second.ref().flush();
+    st.report_sink_holder.ref().flush();
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+}
+
+// Installed for the time of a run: the interruption handlers (where the
+// signal has its default disposition), SIGPIPE ignored (a closed standard
+// stream stops the writes to it, not the run), and, once per process, the
+// exit and fork hooks.
+class run_guards {
+public:
+    run_guards() {
+        s_run_pid = getpid();
+        static bool const hooked = [] {
+            std::atexit(&on_exit_during_run);
+            std::at_quick_exit(&on_exit_during_run);
+            ::pthread_atfork(&flush_before_fork, nullptr, nullptr);
+            return true;
+        }();
+        static_cast<void>(hooked);
+        for (interruption& i : s_interruptions) {
+            i.installed = false;
+            if (::sigaction(i.sig, nullptr, &i.previous) != 0 || i.previous.sa_handler != SIG_DFL ||
+                (i.previous.sa_flags & SA_SIGINFO))
+                continue;
+            struct sigaction a = {};
+            a.sa_handler = &vexil_test_interrupted;
+            ::sigemptyset(&a.sa_mask);
+            i.installed = ::sigaction(i.sig, &a, nullptr) == 0;
+        }
+        m_pipe_ignored = false;
+        if (::sigaction(SIGPIPE, nullptr, &m_pipe_previous) == 0 && m_pipe_previous.sa_handler == SIG_DFL &&
+            !(m_pipe_previous.sa_flags & SA_SIGINFO)) {
+            struct sigaction a = {};
+            a.sa_handler = SIG_IGN;
+            ::sigemptyset(&a.sa_mask);
+            m_pipe_ignored = ::sigaction(SIGPIPE, &a, nullptr) == 0;
+        }
+    }
+    ~run_guards() {
+        for (interruption& i : s_interruptions)
+            if (i.installed) ::sigaction(i.sig, &i.previous, nullptr);
+        if (m_pipe_ignored) {
+            // What is still buffered goes while a closed pipe cannot kill the process.
+            std::cout.flush();
+            std::cerr.flush();
+            std::fflush(stdout);
+            std::fflush(stderr);
+            ::sigaction(SIGPIPE, &m_pipe_previous, nullptr);
+        }
+    }
+    run_guards(run_guards const&) = delete;
+    run_guards& operator=(run_guards const&) = delete;
+
+private:
+    struct sigaction m_pipe_previous;
+    bool m_pipe_ignored;
+};
 
 }  // namespace
 
@@ -415,6 +560,8 @@ void run(test_unit_id id, bool continue_test) {
     // the end of the tree: the monitor keeps its handlers in place all along.
     std::unique_ptr<vexil::detail::signal_batch> batch;
     if (only_library_code_between_calls(st.observers)) batch.reset(new vexil::detail::signal_batch);
+    std::unique_ptr<run_guards> guards;
+    if (notify) guards.reset(new run_guards);
 
     if (notify) {
         st.run_root = id;

@@ -242,6 +242,10 @@ void unit_test_log_t::test_unit_start(test_unit const& tu) {
     for_unit_scope_loggers(*this, [&](unit_test_log_data_helper_impl& d) {
         d.formatter->test_unit_start(*d.stream, tu);
     });
+    // A run killed outright (SIGKILL) still leaves every case up to this one.
+    if (tu.type == unit_type_case)
+        for (auto& d : s_log_impl().log_formatter_data)
+            if (d.enabled) d.stream->flush();
 }
 
 void unit_test_log_t::test_unit_finish(test_unit const& tu, std::uint64_t elapsed) {

@@ -1,5 +1,6 @@
 // Assertion reporting: the one call every assertion ends in, its sentences,
 // and the value printers used inside them.
+#include "execution_monitor/exception_description.hpp"
 #include "framework/tool_lock.hpp"
 
 #include <vexil/test/execution_monitor.hpp>
@@ -63,20 +64,7 @@ void put_utf8(std::ostream& os, std::uint32_t cp) {
 }
 
 // What a caught exception was, in the execution monitor's words.
-std::string describe_exception(std::exception_ptr const& ep) {
-    if (!ep) return "an exception of unknown type";
-    try {
-        std::rethrow_exception(ep);
-    } catch (std::exception const& e) {
-        return readable_type_name(typeid(e)) + ": " + e.what();
-    } catch (char const* s) {
-        return std::string("C string: ") + (s ? s : "null string");
-    } catch (std::string const& s) {
-        return "std::string: " + s;
-    } catch (...) {
-    }
-    return "an exception of unknown type";
-}
+std::string describe_exception(std::exception_ptr const& ep) { return vexil::detail::describe_exception(ep).text; }
 
 void replace_all(std::string& s, std::string const& from, std::string const& to) {
     for (std::size_t pos = s.find(from); pos != std::string::npos; pos = s.find(from, pos + to.size()))

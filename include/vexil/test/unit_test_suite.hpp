@@ -134,7 +134,9 @@ public:
     }
     void teardown() override {
         if (m_fixture) fixture_teardown(*m_fixture, 0);
-        m_fixture.reset();
+        // A plain delete, not reset() (noexcept): an exception from the
+        // fixture's destructor reaches the monitor with its text.
+        delete m_fixture.release();
     }
 
 private:
