@@ -270,7 +270,7 @@ monitor_outcome state::execute_test_tree(test_unit_id tu_id, std::uint64_t timeo
         bool listed;
         in_progress_mark(std::vector<unit_in_progress>& u, test_unit_id id) : units(u), listed(true) {
             impl::tool_lock const lock;
-            units.push_back(unit_in_progress{id, timer::wall_timer()});
+            units.push_back(unit_in_progress{id, timer::wall_timer(), 0});
         }
         ~in_progress_mark() { pop(); }
         void pop() {
@@ -310,6 +310,10 @@ monitor_outcome state::execute_test_tree(test_unit_id tu_id, std::uint64_t timeo
                 if (is_critical(result)) break;
 
                 elapsed = tm.elapsed_microseconds();
+                {
+                    impl::tool_lock const lock;
+                    units_in_progress.back().elapsed_done = elapsed;
+                }
                 if (t != 0 && t != timeout_exceeded && elapsed > t) {
                     notify_ascending([&tu](test_observer& o) { o.test_unit_timed_out(tu); });
                     result = outcome_timeout;
@@ -390,7 +394,7 @@ bool complete_run_cut_short(execution_exception const& cause) {
         state::unit_in_progress const u = st.units_in_progress.back();
         st.units_in_progress.pop_back();
         test_unit const& tu = framework::get(u.id, unit_type_any);
-        std::uint64_t const elapsed = u.started.elapsed_microseconds();
+        std::uint64_t const elapsed = tu.type == unit_type_case ? u.started.elapsed_microseconds() : u.elapsed_done;
         st.notify_ascending([](test_observer& o) { o.test_aborted(); });
         st.notify_descending([&tu, elapsed](test_observer& o) { o.test_unit_finish(tu, elapsed); });
     }

@@ -217,6 +217,9 @@ public:
     struct unit_in_progress {
         test_unit_id id;
         timer::wall_timer started;
+        // A suite's time as of its last finished child: what the executor
+        // reports for a suite whose child ended the run.
+        std::uint64_t elapsed_done;
     };
     std::vector<unit_in_progress> units_in_progress;
     test_unit_id run_root = invalid_test_unit_id;

@@ -23,11 +23,11 @@ EXPECTED_COUNTS = {
     "require_caught": (0, 8, 0, True),
 }
 
-FAILING = re.compile(r'^threads\.cpp:41: error: in "count/failing": check t == -1 has failed \[(\d) != -1\]$')
-TOOLS_ERROR = re.compile(r'^threads\.cpp:55: error: in "count/tools": error from thread (\d)$')
+FAILING = re.compile(r'^threads\.cpp:80: error: in "count/failing": check t == -1 has failed \[(\d) != -1\]$')
+TOOLS_ERROR = re.compile(r'^threads\.cpp:94: error: in "count/tools": error from thread (\d)$')
 TOOLS_MESSAGE = re.compile(r"^message from thread (\d)$")
-TOOLS_WARNING = 'threads.cpp:53: warning: in "count/tools": condition t < 0 is not satisfied'
-REQUIRE = re.compile(r'^threads\.cpp:67: fatal error: in "count/require_caught": critical check t < 0 has failed$')
+TOOLS_WARNING = 'threads.cpp:92: warning: in "count/tools": condition t < 0 is not satisfied'
+REQUIRE = re.compile(r'^threads\.cpp:106: fatal error: in "count/require_caught": critical check t < 0 has failed$')
 
 problems = []
 

@@ -46,6 +46,35 @@ EXTREMES = {
 }
 
 
+# Runs cut short or disturbed: (testsuite attributes, {testcase name: result}).
+CUT_SHORT = (dict(tests=2, skipped=1, errors=1, failures=0), {"before": P, "faulty": E, "after": S})
+TIMED_OUT = (dict(tests=3, skipped=0, errors=0, failures=1), {"before": P, "faulty": E, "after": P})
+THREW = (dict(tests=3, skipped=0, errors=1, failures=0), {"before": P, "faulty": E, "after": P})
+DISTURBED = {
+    "fault_body_sigterm": CUT_SHORT,
+    "fault_body_sigint": CUT_SHORT,
+    "fault_body_sighup": CUT_SHORT,
+    "fault_body_exit": CUT_SHORT,
+    "fault_body_quick_exit": CUT_SHORT,
+    "fault_body_block_segv": CUT_SHORT,
+    "fault_body_alarm_cancel": TIMED_OUT,
+    "fault_body_ignore_alarm": TIMED_OUT,
+    "fault_body_block_alarm": TIMED_OUT,
+    "fault_body_what_throws": THREW,
+    "fault_body_what_faults": THREW,
+    "fault_body_what_null": THREW,
+    "fault_body_no_throw_checks": (dict(tests=3, skipped=0, errors=0, failures=1),
+                                   {"before": P, "faulty": F, "after": P}),
+    "fault_body_fork_exit": ALL_PASSED,
+    "fault_stdout_broken_pipe": ALL_PASSED,
+    "fault_stdout_closed": ALL_PASSED,
+    # The global fixture's tear-down error goes to the master suite's pseudo case.
+    "fault_global_dtor_exception": (dict(tests=3, skipped=0, failures=0),
+                                    {"vexil_test-setup-teardown": E, "before": P, "faulty": P, "after": P}),
+}
+# fault_body_sigkill leaves no JUnit document: it is written at the end of the run.
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--workdirs", required=True)
@@ -69,7 +98,7 @@ def main():
             for p in problems:
                 print("%s: %s" % (case, p))
             failed = failed or bool(problems)
-    for case, (attrs, cases) in sorted(EXTREMES.items()):
+    for case, (attrs, cases) in sorted(list(EXTREMES.items()) + list(DISTURBED.items())):
         path = os.path.join(a.workdirs, case, "junit.xml")
         if not os.path.exists(path):
             print("%s: junit.xml was not written (run golden.%s first)" % (case, case))

@@ -49,6 +49,7 @@ def main():
     ap.add_argument("--env", action="append", default=[])
     ap.add_argument("--file", action="append", default=[])
     ap.add_argument("--stdin", default="")
+    ap.add_argument("--close-stdout", action="store_true", help="start the module with descriptor 1 closed")
     ap.add_argument("command", nargs=argparse.REMAINDER)
     a = ap.parse_args()
     cmd = a.command[1:] if a.command and a.command[0] == "--" else a.command
@@ -61,7 +62,8 @@ def main():
         env[k] = v
 
     proc = subprocess.run(cmd, cwd=a.workdir, env=env, input=a.stdin.encode(),
-                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
+                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120,
+                          preexec_fn=(lambda: os.close(1)) if a.close_stdout else None)
     out = scrub(proc.stdout.decode("utf-8", "surrogateescape"))
     err = scrub(proc.stderr.decode("utf-8", "surrogateescape"))
     base = os.path.join(a.expected, a.case)

@@ -20,6 +20,23 @@ foreach(place IN LISTS VEXIL_FAULT_PLACES)
   endforeach()
 endforeach()
 
+# Runs cut short or disturbed (see fault_matrix.cpp); <place>:<fault>.
+set(VEXIL_FAULT_DISTURBED
+  body:sigterm body:sigint body:sighup body:sigkill body:exit body:quick_exit
+  body:alarm_cancel body:ignore_alarm body:block_alarm body:block_segv
+  body:what_throws body:what_faults body:what_null body:no_throw_checks body:fork_exit
+  global_dtor:exception stdout:broken_pipe)
+foreach(pf IN LISTS VEXIL_FAULT_DISTURBED)
+  string(REPLACE ":" ";" pf ${pf})
+  list(GET pf 0 place)
+  list(GET pf 1 fault)
+  golden(fault_${place}_${fault} fault_matrix ARGS ${VEXIL_FAULT_ARGS} -- ${place} ${fault})
+  list(APPEND VEXIL_FAULT_CASES fault_${place}_${fault})
+endforeach()
+# Standard output closed when the module starts: the JUnit file must not take its place.
+golden(fault_stdout_closed fault_matrix CLOSE_STDOUT ARGS ${VEXIL_FAULT_ARGS} -- body none)
+list(APPEND VEXIL_FAULT_CASES fault_stdout_closed)
+
 set(VEXIL_GOLDEN_RUNNER ${_fault_saved_runner})
 
 # Every JUnit document of the matrix: well-formed, valid, and read as expected.
@@ -44,3 +61,7 @@ golden(fault_sink_full fault_extremes ARGS --report_level=detailed --report_sink
 foreach(c IN ITEMS fault_long_message fault_nested fault_many)
   set_tests_properties(golden.${c} PROPERTIES FIXTURES_SETUP fault_junit_documents)
 endforeach()
+
+# A forked child that calls exit() writes nothing the parent had buffered: the XML log holds each entry once.
+golden(fault_fork_exit_xml fault_matrix ARGS --color_output=no --report_level=no --logger=XML,unit_scope,log.xml
+  -- body fork_exit FILES log.xml)

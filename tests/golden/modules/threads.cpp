@@ -54,6 +54,45 @@ __attribute__((no_sanitize("undefined"))) void null_read() {
 
 }  // namespace
 
+VEXIL_TEST_SUITE(faults)
+
+VEXIL_TEST_CASE(before) { VEXIL_CHECK(true); }
+
+VEXIL_TEST_CASE(faulty, *vexil::unit_test::timeout(30)) {
+    std::string const f = fault();
+    VEXIL_TEST_CHECKPOINT("body waits for its worker");
+    if (f == "alarm") {
+        // Detached before the signal is sent: the body never comes back to join it.
+        static std::atomic<bool> detached{false};
+        std::thread([] {
+            while (!detached) std::this_thread::yield();
+            std::raise(SIGALRM);
+        }).detach();
+        detached = true;
+        for (;;) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::thread worker([&f] {
+        VEXIL_TEST_CHECKPOINT("worker starts");
+        if (f == "null_read") {
+            VEXIL_TEST_CONTEXT("worker context") {
+                VEXIL_TEST_CHECKPOINT("worker reads");
+                null_read();
+            }
+        } else if (f == "throw") {
+            throw std::runtime_error("out of the worker");
+        } else if (f == "require") {
+            VEXIL_REQUIRE_EQUAL(f.size(), 0u);
+        }
+        VEXIL_CHECK(true);
+    });
+    worker.join();
+    VEXIL_CHECK(true);
+}
+
+VEXIL_TEST_CASE(after) { VEXIL_CHECK(true); }
+
+VEXIL_TEST_SUITE_END()
+
 VEXIL_TEST_SUITE(count)
 
 // 9 x 100,000 passed checks.
@@ -99,45 +138,6 @@ VEXIL_TEST_CASE(require_caught) {
         }
     });
 }
-
-VEXIL_TEST_SUITE_END()
-
-VEXIL_TEST_SUITE(faults)
-
-VEXIL_TEST_CASE(before) { VEXIL_CHECK(true); }
-
-VEXIL_TEST_CASE(faulty, *vexil::unit_test::timeout(30)) {
-    std::string const f = fault();
-    VEXIL_TEST_CHECKPOINT("body waits for its worker");
-    if (f == "alarm") {
-        // Detached before the signal is sent: the body never comes back to join it.
-        static std::atomic<bool> detached{false};
-        std::thread([] {
-            while (!detached) std::this_thread::yield();
-            std::raise(SIGALRM);
-        }).detach();
-        detached = true;
-        for (;;) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    std::thread worker([&f] {
-        VEXIL_TEST_CHECKPOINT("worker starts");
-        if (f == "null_read") {
-            VEXIL_TEST_CONTEXT("worker context") {
-                VEXIL_TEST_CHECKPOINT("worker reads");
-                null_read();
-            }
-        } else if (f == "throw") {
-            throw std::runtime_error("out of the worker");
-        } else if (f == "require") {
-            VEXIL_REQUIRE_EQUAL(f.size(), 0u);
-        }
-        VEXIL_CHECK(true);
-    });
-    worker.join();
-    VEXIL_CHECK(true);
-}
-
-VEXIL_TEST_CASE(after) { VEXIL_CHECK(true); }
 
 VEXIL_TEST_SUITE_END()
 
