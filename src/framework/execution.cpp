@@ -1,6 +1,7 @@
 // Running the test tree: sibling order, the run protocol and the executor.
 #include "execution_monitor/signal_handler.hpp"
 #include "framework/framework_state.hpp"
+#include "framework/memory_reserve.hpp"
 #include "framework/passed_shortcut.hpp"
 #include "framework/timer.hpp"
 
@@ -209,6 +210,15 @@ monitor_outcome report_late_return(test_case const& tc) {
     return outcome_timeout;
 }
 
+monitor_outcome report_memory_exhausted(test_case const& tc) {
+    execution_exception const ex(execution_exception::system_fatal_error,
+                                 "memory exhausted: the test holds all memory; the run cannot go on",
+                                 execution_exception::location(static_cast<char const*>(nullptr), 0, nullptr));
+    framework::exception_caught(ex);
+    framework::test_unit_aborted(tc);
+    return outcome_fatal_error;
+}
+
 // Children in execution order: by rank, each group of equal rank shuffled when a seed is set.
 std::vector<test_unit_id> children_in_order(test_suite const& ts) {
     std::vector<test_unit_id> order;
@@ -337,6 +347,8 @@ monitor_outcome state::execute_test_tree(test_unit_id tu_id, std::uint64_t timeo
                 if (result == outcome_ok && t != 0 && t != timeout_exceeded &&
                     elapsed > std::uint64_t{vexil::detail::signal_handler::alarm_seconds(t)} * 1000000u)
                     result = report_late_return(tc);
+                // Memory exhausted and still held: what is left is the reserve, enough to finish the documents.
+                if (impl::memory_exhausted_and_held()) result = report_memory_exhausted(tc);
             }
             ctx.frames.clear();
         }
@@ -566,6 +578,7 @@ void run(test_unit_id id, bool continue_test) {
     if (only_library_code_between_calls(st.observers)) batch.reset(new vexil::detail::signal_batch);
     std::unique_ptr<run_guards> guards;
     if (notify) guards.reset(new run_guards);
+    impl::memory_reserve_scope const reserve;
 
     if (notify) {
         st.run_root = id;

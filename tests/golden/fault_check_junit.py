@@ -57,6 +57,7 @@ DISTURBED = {
     "fault_body_exit": CUT_SHORT,
     "fault_body_quick_exit": CUT_SHORT,
     "fault_body_block_segv": CUT_SHORT,
+    "fault_memory_exhausted": CUT_SHORT,
     "fault_body_alarm_cancel": TIMED_OUT,
     "fault_body_ignore_alarm": TIMED_OUT,
     "fault_body_block_alarm": TIMED_OUT,

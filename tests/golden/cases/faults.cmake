@@ -33,6 +33,9 @@ foreach(pf IN LISTS VEXIL_FAULT_DISTURBED)
   golden(fault_${place}_${fault} fault_matrix ARGS ${VEXIL_FAULT_ARGS} -- ${place} ${fault})
   list(APPEND VEXIL_FAULT_CASES fault_${place}_${fault})
 endforeach()
+# Memory exhausted and held by a case: the run stops there, its documents complete.
+golden(fault_memory_exhausted memory_exhausted ARGS ${VEXIL_FAULT_ARGS})
+list(APPEND VEXIL_FAULT_CASES fault_memory_exhausted)
 # Standard output closed when the module starts: the JUnit file must not take its place.
 golden(fault_stdout_closed fault_matrix CLOSE_STDOUT ARGS ${VEXIL_FAULT_ARGS} -- body none)
 list(APPEND VEXIL_FAULT_CASES fault_stdout_closed)
