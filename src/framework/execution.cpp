@@ -504,6 +504,11 @@ public:
     run_guards() {
         s_run_pid = getpid();
         static bool const hooked = [] {
+            // Whatever the hook reads must be built before it is registered:
+            // exit() destroys static objects and runs hooks in the reverse order.
+            results_collector.results(master_test_suite().id);
+            unit_test_log_t::instance().get_formatter(format_hrf);
+            results_reporter::get_stream();
             std::atexit(&on_exit_during_run);
             std::at_quick_exit(&on_exit_during_run);
             ::pthread_atfork(&flush_before_fork, nullptr, nullptr);

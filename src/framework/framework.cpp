@@ -3,6 +3,7 @@
 #include "framework/framework_state.hpp"
 #include "framework/passed_shortcut.hpp"
 #include "framework/state_access.hpp"
+#include "framework/thread_object.hpp"
 #include "results/results_access.hpp"
 
 #include <vexil/test/auto_registration.hpp>
@@ -266,10 +267,7 @@ bool has_dropped_frames(std::vector<state::context_frame> const& ctx) {
 }
 }  // namespace
 
-impl::thread_context& impl::this_thread_context() {
-    thread_local thread_context t_context __attribute__((tls_model("initial-exec")));
-    return t_context;
-}
+impl::thread_context& impl::this_thread_context() { return impl::this_thread_object<thread_context>(); }
 
 int add_context(lazy_ostream const& context_descr, bool sticky) {
     impl::thread_context& tc = impl::this_thread_context();

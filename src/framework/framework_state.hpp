@@ -158,7 +158,14 @@ public:
     using observer_store = std::set<test_observer*, priority_order>;
 
     state() = default;
-    ~state() { clear(); }
+    // Destroyed at program exit after the services its sinks' clean-up
+    // actions would reset (they were created first); without a shutdown
+    // (exit() outside a run, a forked child) those actions must not run.
+    ~state() {
+        for (auto& sink : log_sinks) sink.second.drop_clean_up();
+        report_sink_holder.drop_clean_up();
+        clear();
+    }
     state(state const&) = delete;
     state& operator=(state const&) = delete;
 

@@ -81,6 +81,9 @@ void set_run_thread();
 // while a run is in progress. Read and changed under the tool lock.
 bool foreign_tools_open();
 void set_foreign_tools_open(bool open);
+// Whether a tool called on this thread is taken: always on the run thread,
+// on others while a run is in progress. Asked under the tool lock.
+inline bool tools_taken_here() { return on_run_thread() || foreign_tools_open(); }
 
 }  // namespace impl
 }  // namespace framework

@@ -1,6 +1,7 @@
 #include <vexil/test/unit_test_log.hpp>
 
 #include "framework/passed_shortcut.hpp"
+#include "framework/thread_object.hpp"
 #include "framework/tool_lock.hpp"
 
 #include <vexil/test/execution_monitor.hpp>
@@ -117,12 +118,13 @@ inline unit_test_log_impl& s_log_impl() { return s_log_impl_ptr ? *s_log_impl_pt
 // checkpoints of all threads, counted as an epoch each thread compares with.
 std::atomic<unsigned> s_checkpoint_epoch{0};
 
+struct thread_checkpoint {
+    log_checkpoint_data data;
+    unsigned epoch = 0;
+};
+
 log_checkpoint_data& this_thread_checkpoint() {
-    struct thread_checkpoint {
-        log_checkpoint_data data;
-        unsigned epoch = 0;
-    };
-    thread_local thread_checkpoint t_checkpoint __attribute__((tls_model("initial-exec")));
+    thread_checkpoint& t_checkpoint = framework::impl::this_thread_object<thread_checkpoint>();
     unsigned const epoch = s_checkpoint_epoch.load(std::memory_order_relaxed);
     if (t_checkpoint.epoch != epoch) {
         t_checkpoint.data.clear();

@@ -626,12 +626,14 @@ bool report_msg(bool value, lazy_ostream const& msg, const_string file, std::uin
 
 void log_message(const_string file, std::uint64_t line, lazy_ostream const& msg) {
     unit_test::framework::impl::tool_lock const lock;
-    if (!unit_test::framework::impl::on_run_thread() && !unit_test::framework::impl::foreign_tools_open()) return;
+    if (!unit_test::framework::impl::tools_taken_here()) return;
     unit_test_log << unit_test::log::begin(file, static_cast<std::size_t>(line)) << unit_test::log_message << msg
                   << unit_test::log::end();
 }
 
 void set_checkpoint(const_string file, std::uint64_t line, lazy_ostream const& msg) {
+    unit_test::framework::impl::tool_lock const lock;
+    if (!unit_test::framework::impl::tools_taken_here()) return;
     std::ostringstream text;
     msg(text);
     std::string const m = text.str();

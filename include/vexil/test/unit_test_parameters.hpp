@@ -67,6 +67,11 @@ public:
 
     void setup(const_string stream_name, std::function<void()> const& cleaner_callback = std::function<void()>());
     std::ostream& ref() const { return *m_stream; }
+    // Keeps the sink but forgets its clean-up action: for the end of the
+    // process, when what the action would reset may already be gone.
+    void drop_clean_up() noexcept {
+        if (m_cleaner) m_cleaner->clean_up_callback = nullptr;
+    }
 
 private:
     struct callback_cleaner {

@@ -78,8 +78,15 @@ void pass(std::size_t line) {
                          line, tt::tl_check, tt::ct_pred, 0);
 }
 
-// Takes what is left and keeps it.
-std::vector<void*> g_held;
+// Takes what is left and keeps it until the end of the program.
+struct held_blocks {
+    std::vector<void*> blocks;
+    ~held_blocks() {
+        g_exhausted = false;
+        for (void* p : blocks) ::operator delete(p);
+    }
+} g_held_blocks;
+std::vector<void*>& g_held = g_held_blocks.blocks;
 
 void exhaust_and_hold() {
     g_held.reserve(1024);
