@@ -1,5 +1,6 @@
 // Runs test code under the execution monitor and condenses its errors into outcomes.
 #include "framework/tool_lock.hpp"
+#include "log/file_sink.hpp"
 
 #include <vexil/test/framework.hpp>
 #include <vexil/test/unit_test_monitor.hpp>
@@ -73,6 +74,11 @@ monitor_outcome unit_test_monitor_t::execute_and_translate(std::function<void()>
 
     framework::impl::tool_mutex_type& tools = framework::impl::tool_mutex();
     unsigned const tools_depth = tools.depth_held();
+    // The file sinks check their descriptors after test code ran.
+    struct test_code_marks {
+        test_code_marks() { ut_detail::test_code_ran(); }
+        ~test_code_marks() { ut_detail::test_code_ran(); }
+    } const marks;
     try {
         vexecute(func);
     } catch (execution_exception const& ex) {

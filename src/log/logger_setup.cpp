@@ -5,6 +5,7 @@
 #include <vexil/test/unit_test_parameters.hpp>
 
 #include "framework/state_access.hpp"
+#include "log/file_sink.hpp"
 #include "runtime/value_names.hpp"
 
 #include <iostream>
@@ -132,9 +133,10 @@ void stream_holder::setup(const_string stream_name, std::function<void()> const&
     }
 
     auto cleaner = std::make_shared<callback_cleaner>(cleaner_callback);
+    cleaner->file = ut_detail::open_file_sink(stream_name.str());
     // A file that cannot be opened is not reported: its output is lost.
-    cleaner->file.open(stream_name.str(), std::ios_base::out | std::ios_base::trunc);
-    m_stream = &cleaner->file;
+    if (!cleaner->file) cleaner->file.reset(new std::ostream(nullptr));
+    m_stream = cleaner->file.get();
     m_cleaner = std::move(cleaner);
 }
 

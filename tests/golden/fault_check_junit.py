@@ -67,6 +67,7 @@ DISTURBED = {
     "fault_body_no_throw_checks": (dict(tests=3, skipped=0, errors=0, failures=1),
                                    {"before": P, "faulty": F, "after": P}),
     "fault_body_fork_exit": ALL_PASSED,
+    "fault_body_close_fds": ALL_PASSED,
     "fault_stdout_broken_pipe": ALL_PASSED,
     "fault_stdout_closed": ALL_PASSED,
     # The global fixture's tear-down error goes to the master suite's pseudo case.

@@ -80,7 +80,7 @@ private:
             if (clean_up_callback) clean_up_callback();
         }
         std::function<void()> clean_up_callback;
-        std::ofstream file;
+        std::unique_ptr<std::ostream> file;
     };
 
     std::shared_ptr<callback_cleaner> m_cleaner;

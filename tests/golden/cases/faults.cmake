@@ -24,7 +24,7 @@ endforeach()
 set(VEXIL_FAULT_DISTURBED
   body:sigterm body:sigint body:sighup body:sigkill body:exit body:quick_exit
   body:alarm_cancel body:ignore_alarm body:block_alarm body:block_segv
-  body:what_throws body:what_faults body:what_null body:no_throw_checks body:fork_exit
+  body:what_throws body:what_faults body:what_null body:no_throw_checks body:fork_exit body:close_fds
   global_dtor:exception stdout:broken_pipe)
 foreach(pf IN LISTS VEXIL_FAULT_DISTURBED)
   string(REPLACE ":" ";" pf ${pf})
@@ -68,3 +68,8 @@ endforeach()
 # A forked child that calls exit() writes nothing the parent had buffered: the XML log holds each entry once.
 golden(fault_fork_exit_xml fault_matrix ARGS --color_output=no --report_level=no --logger=XML,unit_scope,log.xml
   -- body fork_exit FILES log.xml)
+
+# A test that closes descriptors it does not own and opens a file of its own:
+# the XML log goes on in its file, the test's file holds only what the test wrote.
+golden(fault_close_fds_xml fault_matrix ARGS --color_output=no --report_level=no --logger=XML,unit_scope,log.xml
+  -- body close_fds FILES log.xml own.txt)

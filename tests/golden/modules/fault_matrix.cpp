@@ -12,7 +12,8 @@
 //   the body reads through a null pointer), what_throws, what_faults,
 //   what_null (an exception whose what() throws, faults, returns null),
 //   no_throw_checks (throw checks on such exceptions), fork_exit (a forked
-//   child calls exit()); place global_dtor, fault exception (a global
+//   child calls exit()), close_fds (the body closes descriptors 3 to 1023 and
+//   opens a file of its own, own.txt); place global_dtor, fault exception (a global
 //   fixture's destructor throws); place stdout, fault broken_pipe (standard
 //   output is a pipe nobody reads).
 //
@@ -31,6 +32,7 @@
 #include <stdexcept>
 #include <string>
 #include <sys/resource.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -142,6 +144,11 @@ void raise_here(char const* place) {
         VEXIL_CHECK_NO_THROW(throw_null_what());
         VEXIL_CHECK_NO_THROW(throw_system_error());
         VEXIL_CHECK_THROW(throw_null_what(), std::runtime_error);
+    }
+    if (g_fault == "close_fds") {
+        for (int fd = 3; fd < 1024; ++fd) ::close(fd);
+        int const own = ::open("own.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (own >= 0 && ::write(own, "own\n", 4) != 4) std::abort();
     }
     if (g_fault == "fork_exit") {
         VEXIL_TEST_MESSAGE("written once, before the fork");

@@ -1,0 +1,28 @@
+#ifndef VEXIL_SRC_LOG_FILE_SINK_HPP
+#define VEXIL_SRC_LOG_FILE_SINK_HPP
+
+// The stream of a log or report file. Test code may close descriptors it does
+// not own (a test that closes 3 to 1023, say): the sink notices, at its first
+// write after test code ran, that its descriptor is gone or now refers to
+// another file, and opens its file again to append, so that nothing of the
+// document lands in the test's own file. One it cannot open again is reported
+// on standard error when it is closed.
+#include <memory>
+#include <ostream>
+#include <string>
+
+namespace vexil {
+namespace unit_test {
+namespace ut_detail {
+
+// Null when the file cannot be opened.
+std::unique_ptr<std::ostream> open_file_sink(std::string const& path);
+
+// Called before and after every guarded call: test code may have run.
+void test_code_ran() noexcept;
+
+}  // namespace ut_detail
+}  // namespace unit_test
+}  // namespace vexil
+
+#endif
