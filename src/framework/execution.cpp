@@ -200,23 +200,15 @@ bool only_library_code_between_calls(state::observer_store const& observers) {
     return log.get_formatter(format_custom) == nullptr;
 }
 
-// A body that returned after its time limit, reported as the alarm would have.
-monitor_outcome report_late_return(test_case const& tc) {
-    execution_exception const ex(execution_exception::timeout_error,
-                                 "signal: SIGALRM (timeout while executing function)",
+// An error of a case found after its body returned, reported as the monitor
+// reports one caught in the body.
+monitor_outcome report_after_body(test_case const& tc, execution_exception::error_code code, char const* text,
+                                  monitor_outcome outcome) {
+    execution_exception const ex(code, text,
                                  execution_exception::location(static_cast<char const*>(nullptr), 0, nullptr));
     framework::exception_caught(ex);
     framework::test_unit_aborted(tc);
-    return outcome_timeout;
-}
-
-monitor_outcome report_memory_exhausted(test_case const& tc) {
-    execution_exception const ex(execution_exception::system_fatal_error,
-                                 "memory exhausted: the test holds all memory; the run cannot go on",
-                                 execution_exception::location(static_cast<char const*>(nullptr), 0, nullptr));
-    framework::exception_caught(ex);
-    framework::test_unit_aborted(tc);
-    return outcome_fatal_error;
+    return outcome;
 }
 
 // Children in execution order: by rank, each group of equal rank shuffled when a seed is set.
@@ -346,9 +338,14 @@ monitor_outcome state::execute_test_tree(test_unit_id tu_id, std::uint64_t timeo
                 // seconds, as armed) is timed out all the same.
                 if (result == outcome_ok && t != 0 && t != timeout_exceeded &&
                     elapsed > std::uint64_t{vexil::detail::signal_handler::alarm_seconds(t)} * 1000000u)
-                    result = report_late_return(tc);
+                    // As the alarm would have.
+                    result = report_after_body(tc, execution_exception::timeout_error,
+                                               "signal: SIGALRM (timeout while executing function)", outcome_timeout);
                 // Memory exhausted and still held: what is left is the reserve, enough to finish the documents.
-                if (impl::memory_exhausted_and_held()) result = report_memory_exhausted(tc);
+                if (impl::memory_exhausted_and_held())
+                    result = report_after_body(tc, execution_exception::system_fatal_error,
+                                               "memory exhausted: the test holds all memory; the run cannot go on",
+                                               outcome_fatal_error);
             }
             ctx.frames.clear();
         }
