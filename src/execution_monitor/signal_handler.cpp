@@ -361,7 +361,7 @@ signal_handler::signal_handler(bool catch_system_errors, bool catch_fpe, std::ui
       m_jump_buffer(),
       m_captured_signal(),
       m_armed(0),
-      m_handled(),
+      m_handled(nullptr),
       m_mask_at_open(),
       m_reblock(false),
       m_installed_alt_stack(false),
@@ -377,20 +377,12 @@ signal_handler::signal_handler(bool catch_system_errors, bool catch_fpe, std::ui
     // The actions are members: when this body throws, they are restored in
     // reverse order by their destructors after the undo below.
     try {
-        ::sigemptyset(&m_handled);
-        if (catch_system_errors) {
-            for (int sig : {SIGILL, SIGSEGV, SIGBUS, SIGABRT})
-                ::sigaddset(&m_handled, sig);
-        }
-        if (catch_fpe)
-            ::sigaddset(&m_handled, SIGFPE);
-        if (m_timeout != 0)
-            ::sigaddset(&m_handled, SIGALRM);
-        if (::pthread_sigmask(SIG_UNBLOCK, &m_handled, &m_mask_at_open) != 0)
+        m_handled = &handled_signals(catch_system_errors, catch_fpe, m_timeout != 0);
+        if (::pthread_sigmask(SIG_UNBLOCK, m_handled, &m_mask_at_open) != 0)
             throw vexil::system_error("pthread_sigmask: unblocking the handled signals");
-        for (int sig : {SIGILL, SIGFPE, SIGSEGV, SIGBUS, SIGABRT, SIGALRM})
-            if (::sigismember(&m_handled, sig) == 1 && ::sigismember(&m_mask_at_open, sig) == 1)
-                m_reblock = true;
+        sigset_t was_blocked;
+        ::sigandset(&was_blocked, m_handled, &m_mask_at_open);
+        m_reblock = !::sigisemptyset(&was_blocked);
 
         if (m_timeout != 0) {
             ::alarm(0);
@@ -444,11 +436,29 @@ signal_handler::signal_handler(bool catch_system_errors, bool catch_fpe, std::ui
 }
 
 void signal_handler::restore_mask_after_jump() noexcept {
-    sigset_t armed = m_mask_at_open;
-    for (int sig : {SIGILL, SIGFPE, SIGSEGV, SIGBUS, SIGABRT, SIGALRM})
-        if (::sigismember(&m_handled, sig) == 1)
-            ::sigdelset(&armed, sig);
-    ::pthread_sigmask(SIG_SETMASK, &armed, nullptr);
+    ::pthread_sigmask(SIG_SETMASK, &m_mask_at_open, nullptr);
+    ::pthread_sigmask(SIG_UNBLOCK, m_handled, nullptr);
+}
+
+sigset_t const& signal_handler::handled_signals(bool catch_system_errors, bool catch_fpe, bool timeout) noexcept {
+    // One set per choice, built once.
+    static sigset_t const sets[8] = {make_set(0), make_set(1), make_set(2), make_set(3),
+                                     make_set(4), make_set(5), make_set(6), make_set(7)};
+    return sets[(catch_system_errors ? 1 : 0) | (catch_fpe ? 2 : 0) | (timeout ? 4 : 0)];
+}
+
+sigset_t signal_handler::make_set(int choice) noexcept {
+    sigset_t set;
+    ::sigemptyset(&set);
+    if (choice & 1) {
+        for (int sig : {SIGILL, SIGSEGV, SIGBUS, SIGABRT})
+            ::sigaddset(&set, sig);
+    }
+    if (choice & 2)
+        ::sigaddset(&set, SIGFPE);
+    if (choice & 4)
+        ::sigaddset(&set, SIGALRM);
+    return set;
 }
 
 signal_handler::~signal_handler() {
@@ -460,10 +470,7 @@ signal_handler::~signal_handler() {
     // Only what opening unblocked is blocked again; the rest of the mask is the call's.
     if (m_reblock) {
         sigset_t reblock;
-        ::sigemptyset(&reblock);
-        for (int sig : {SIGILL, SIGFPE, SIGSEGV, SIGBUS, SIGABRT, SIGALRM})
-            if (::sigismember(&m_handled, sig) == 1 && ::sigismember(&m_mask_at_open, sig) == 1)
-                ::sigaddset(&reblock, sig);
+        ::sigandset(&reblock, m_handled, &m_mask_at_open);
         ::pthread_sigmask(SIG_BLOCK, &reblock, nullptr);
     }
 

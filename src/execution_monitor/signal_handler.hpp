@@ -129,6 +129,8 @@ public:
 
 private:
     friend void ::vexil_execution_monitor_jumping_signal_handler(int, siginfo_t*, void*);
+    static sigset_t const& handled_signals(bool catch_system_errors, bool catch_fpe, bool timeout) noexcept;
+    static sigset_t make_set(int choice) noexcept;
     bool outermost_in_batch() const noexcept { return m_prev_handler == nullptr && signal_batch::active(); }
 
     signal_handler* m_prev_handler;
@@ -144,7 +146,7 @@ private:
     volatile sig_atomic_t m_armed;
     // The handled signals are unblocked while the scope is open, so that
     // test code that blocked one earlier cannot disarm the monitor.
-    sigset_t m_handled;
+    sigset_t const* m_handled;
     sigset_t m_mask_at_open;
     bool m_reblock;  // some handled signal was blocked before: blocked again at close
     bool m_installed_alt_stack;

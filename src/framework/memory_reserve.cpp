@@ -48,7 +48,7 @@ memory_reserve_scope::~memory_reserve_scope() {
 }
 
 bool memory_exhausted_and_held() {
-    if (!s_active || !s_failed.exchange(false)) return false;
+    if (!s_active || !s_failed.load(std::memory_order_relaxed) || !s_failed.exchange(false)) return false;
     if (char* const probe = new (std::nothrow) char[probe_size]) {
         delete[] probe;
         return false;

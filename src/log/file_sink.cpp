@@ -134,7 +134,10 @@ std::unique_ptr<std::ostream> open_file_sink(std::string const& path) {
     return std::unique_ptr<std::ostream>(std::move(s));
 }
 
-void test_code_ran() noexcept { s_test_code_epoch.fetch_add(1, std::memory_order_relaxed); }
+// Only the thread running the tree counts: no read-modify-write needed.
+void test_code_ran() noexcept {
+    s_test_code_epoch.store(s_test_code_epoch.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
 
 }  // namespace ut_detail
 }  // namespace unit_test

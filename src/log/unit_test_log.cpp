@@ -247,7 +247,7 @@ void unit_test_log_t::test_unit_start(test_unit const& tu) {
     // A run killed outright (SIGKILL) still leaves every case up to this one.
     if (tu.type == unit_type_case)
         for (auto& d : s_log_impl().log_formatter_data)
-            if (d.enabled) d.stream->flush();
+            if (d.enabled && d.formatter->get_log_level() != log_nothing) d.stream->flush();
 }
 
 void unit_test_log_t::test_unit_finish(test_unit const& tu, std::uint64_t elapsed) {
