@@ -11,6 +11,8 @@
 #include "runtime/value_names.hpp"
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -483,6 +485,14 @@ void init(int& argc, char** argv) {
         if (argc > 1) need_parser();
 
         env::env_detail::fetch_absent(parameters, arguments, env::env_detail::sys_read_var);
+        // Colour left unset: the conventions of the terminal world decide
+        // before the default does (a non-empty NO_COLOR, or TERM=dumb).
+        if (!arguments.has(vxrt_color_output)) {
+            char const* const no_color = std::getenv("NO_COLOR");
+            char const* const term = std::getenv("TERM");
+            if ((no_color && *no_color) || (term && std::strcmp(term, "dumb") == 0))
+                arguments.set<bool>(vxrt_color_output, false);
+        }
         finalize_arguments(parameters, arguments);
 
         bool use_color = true;

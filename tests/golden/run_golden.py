@@ -56,7 +56,8 @@ def main():
 
     shutil.rmtree(a.workdir, ignore_errors=True)
     os.makedirs(a.workdir)
-    env = {k: v for k, v in os.environ.items() if not k.startswith("VEXIL_TEST_")}
+    # The terminal conventions that change colour output are the case's to set.
+    env = {k: v for k, v in os.environ.items() if not k.startswith("VEXIL_TEST_") and k not in ("NO_COLOR", "TERM")}
     for e in a.env:
         k, _, v = e.partition("=")
         env[k] = v
