@@ -18,4 +18,14 @@ export LD_LIBRARY_PATH="$PWD/install-ci/lib"
 # vexil_discover_tests registered one CTest test per case; -L selects by label.
 ctest --test-dir build-ci/consumer --output-on-failure
 [ "$(ctest --test-dir build-ci/consumer -N -L fast | grep -c 'Test #')" = 1 ]
+# The pkg-config files, installed to a second prefix: right for it, no forced
+# language standard (a C++20 build stays C++20), and the main-providing library.
+rm -rf install-ci2
+cmake --install build-ci --prefix "$PWD/install-ci2" >/dev/null
+export PKG_CONFIG_PATH="$PWD/install-ci2/lib/pkgconfig"
+if pkg-config --cflags vexil-test | grep -q -- '-std='; then echo "vexil-test.pc forces a standard"; exit 1; fi
+pkg-config --cflags vexil-test | grep -q -- "-I$PWD/install-ci2/lib/pkgconfig/../../include"
+g++ -std=c++20 tests/consumer/default_main.cpp $(pkg-config --cflags --libs vexil-test-main) \
+  -o build-ci/consumer/pkg_config_default_main
+LD_LIBRARY_PATH="$PWD/install-ci2/lib" ./build-ci/consumer/pkg_config_default_main
 echo "all tests passed"
