@@ -15,6 +15,9 @@ LD_LIBRARY_PATH="$PWD/install-ci/lib" cmake --build build-ci/consumer
 export LD_LIBRARY_PATH="$PWD/install-ci/lib"
 ./build-ci/consumer/consumer
 ./build-ci/consumer/consumer_default_main
+# Vexil::test_main names an unnamed module after its executable.
+./build-ci/consumer/consumer_default_main --log_level=unit_scope --color_output=no |
+  grep -q '^Entering test module "consumer_default_main"$'
 # vexil_discover_tests registered one CTest test per case; -L selects by label.
 ctest --test-dir build-ci/consumer --output-on-failure
 [ "$(ctest --test-dir build-ci/consumer -N -L fast | grep -c 'Test #')" = 1 ]

@@ -1,5 +1,5 @@
-// Linked with Vexil::test_main, which provides main(); the master suite keeps
-// its default name, "Master Test Suite".
+// Linked with Vexil::test_main, which provides main(); the master suite is
+// named after the executable.
 #include <vexil/test/unit_test.hpp>
 
 VEXIL_TEST_CASE(uses_the_library_main) {

@@ -31,3 +31,6 @@ golden(entry_aborted entry_outcomes ARGS --color_output=no --run_test=aborted)
 golden(entry_setup_internal entry_setup ARGS -- internal)
 golden(entry_setup_logic entry_setup ARGS -- logic)
 golden(entry_setup_observer_throws entry_setup ARGS --color_output=no -- observer_throws)
+
+# VEXIL_TEST_MODULE defined before the header gives the module its main and its name.
+golden(module_macro module_macro ARGS --color_output=no --log_level=unit_scope)
