@@ -368,6 +368,46 @@ std::string junit_log_formatter::get_default_stream_description() const {
 // ---------------------------------------------------------------------------
 // Document writer
 
+// Which units become testcase elements, and which of them hold <skipped/>:
+// the writer's own decisions, also used to count them for the testsuite tag.
+bool written_as_skipped(test_case const& tc, std::map<test_unit_id, junit_log_helper> const& unit_logs) {
+    return unit_logs.find(tc.id) == unit_logs.end() || results_collector.results(tc.id).skipped();
+}
+
+// A suite is a pseudo test case only when its own set-up or tear-down left something beyond information.
+junit_log_helper const* pseudo_case_log(test_suite const& ts,
+                                        std::map<test_unit_id, junit_log_helper> const& unit_logs) {
+    if (results_collector.results(ts.id).skipped()) return nullptr;
+    auto const it = unit_logs.find(ts.id);
+    if (it == unit_logs.end()) return nullptr;
+    for (auto const& e : it->second.entries)
+        if (e.kind != assertion_entry::kind_info) return &it->second;
+    return nullptr;
+}
+
+// Counts the testcase elements of the document before it is written.
+class junit_testcase_counter : public test_tree_visitor {
+public:
+    explicit junit_testcase_counter(std::map<test_unit_id, junit_log_helper> const& unit_logs)
+        : m_unit_logs(unit_logs) {}
+
+    void visit(test_case const& tc) override {
+        ++tests;
+        if (written_as_skipped(tc, m_unit_logs)) ++skipped;
+    }
+    bool test_suite_start(test_suite const& ts) override {
+        if (pseudo_case_log(ts, m_unit_logs)) ++tests;
+        return true;
+    }
+    using test_tree_visitor::visit;
+
+    counter_t tests = 0;
+    counter_t skipped = 0;
+
+private:
+    std::map<test_unit_id, junit_log_helper> const& m_unit_logs;
+};
+
 class junit_result_helper : public test_tree_visitor {
 public:
     junit_result_helper(std::ostream& stream, test_unit const& root,
@@ -383,22 +423,19 @@ public:
     void visit(test_case const& tc) override {
         test_results const& r = results_collector.results(tc.id);
         auto it = m_unit_logs.find(tc.id);
-        if (it != m_unit_logs.end())
-            output_detailed_logs(it->second, tc, r.skipped(), &r);
-        else
-            output_detailed_logs(junit_log_helper(), tc, true, &r);
+        output_detailed_logs(it != m_unit_logs.end() ? it->second : junit_log_helper(), tc,
+                             written_as_skipped(tc, m_unit_logs), &r);
     }
 
     bool test_suite_start(test_suite const& ts) override {
         test_results const& r = results_collector.results(ts.id);
         if (&ts == &m_root) {
-            // Passed-with-warnings and timed-out cases are tests too: without them the counts
-            // would disagree with the testcase elements written below.
-            counter_t const tests =
-                r.test_cases_passed + r.test_cases_passed_with_warnings + r.test_cases_failed + r.test_cases_timed_out;
+            // The counts are those of the testcase elements written below.
+            junit_testcase_counter counter(m_unit_logs);
+            traverse_test_tree(ts.id, counter, true);
             m_out << "<testsuite"
-                     << " tests=\"" << tests << '"'
-                     << " skipped=\"" << r.test_cases_skipped << '"'
+                     << " tests=\"" << counter.tests << '"'
+                     << " skipped=\"" << counter.skipped << '"'
                      << " errors=\"" << r.test_cases_aborted << '"'
                      << " failures=\""
                      << (r.test_cases_failed + r.test_suites_timed_out + r.test_cases_timed_out - r.test_cases_aborted)
@@ -419,10 +456,7 @@ public:
             }
         }
 
-        if (!r.skipped()) {
-            auto it = m_unit_logs.find(ts.id);
-            if (it != m_unit_logs.end()) output_detailed_logs(it->second, ts, false, &r);
-        }
+        if (junit_log_helper const* log = pseudo_case_log(ts, m_unit_logs)) output_detailed_logs(*log, ts, false, &r);
         return true;
     }
 
@@ -544,7 +578,6 @@ private:
         if (tu.type == unit_type_suite) {
             for (auto const& e : log.entries)
                 if (e.kind != assertion_entry::kind_info) ++assertions;
-            if (assertions == 0) return;
         } else {
             assertions = r ? r->assertions_passed + r->assertions_failed : 0;
         }

@@ -20,20 +20,20 @@ P, F, E, S = "passed", "failure", "error", "skipped"
 
 # case -> (file, {suite attribute: value}, {testcase name: result})
 EXPECTED = {
-    "log_junit_basic": ("junit.xml", dict(tests=3, skipped=1, errors=1, failures=1),
+    "log_junit_basic": ("junit.xml", dict(tests=5, skipped=2, errors=1, failures=1),
                         {"pass_case": P, "fail_case": F, "throw_case": E, "skipped_case": S, "off_case": S}),
     "log_junit_passed": ("junit.xml", dict(tests=2, skipped=0, errors=0, failures=0), {"first": P, "deep": P}),
     "log_junit_outside": ("junit.xml", dict(tests=2, skipped=0, errors=0, failures=0), {"first": P, "deep": P}),
     "log_junit_default_name": ("Master_Test_Suite.xml", dict(tests=2, skipped=0, errors=0, failures=0),
                                {"first": P, "deep": P}),
     "log_junit_build_info": ("junit.xml", dict(tests=2, skipped=0, errors=0, failures=0), {"first": P, "deep": P}),
-    "log_junit_abort": ("junit.xml", dict(tests=1, skipped=1, errors=1, failures=0),
+    "log_junit_abort": ("junit.xml", dict(tests=2, skipped=1, errors=1, failures=0),
                         {"segv_case": E, "after_case": S}),
-    "log_junit_suites": ("junit.xml", dict(tests=3, skipped=2, errors=0, failures=2),
+    "log_junit_suites": ("junit.xml", dict(tests=7, skipped=2, errors=0, failures=2),
                          {"fixture_suite-setup-teardown": E, "inner": S, "slow_case": E,
                           "slow_suite-timed-execution": E, "first": P, "second": P, "third": S}),
     "log_junit_no_test": ("junit.xml", dict(tests=1, errors=1, failures=0), {"test-setup": P}),
-    "log_sinks_three": ("junit.xml", dict(tests=3, skipped=1, errors=1, failures=1),
+    "log_sinks_three": ("junit.xml", dict(tests=5, skipped=2, errors=1, failures=1),
                         {"pass_case": P, "fail_case": F, "throw_case": E, "skipped_case": S, "off_case": S}),
 }
 

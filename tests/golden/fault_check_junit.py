@@ -24,17 +24,17 @@ def expected(place, fault):
         if fault == "timeout":  # timed out, not failed; a timed-out case still counts among the tests
             return dict(tests=3, skipped=0, errors=0, failures=1), {"before": P, "faulty": E, "after": P}
         if fault in CRITICAL:  # after never runs past a fatal error: skipped, not among the tests
-            return dict(tests=2, skipped=1, errors=1, failures=0), {"before": P, "faulty": E, "after": S}
+            return dict(tests=3, skipped=1, errors=1, failures=0), {"before": P, "faulty": E, "after": S}
         return dict(tests=3, skipped=0, errors=1, failures=0), {"before": P, "faulty": E, "after": P}
     if place == "global":  # the set-up failed: nothing below the master suite ran
-        return (dict(tests=0, skipped=3, errors=0, failures=0),
+        return (dict(tests=4, skipped=3, errors=0, failures=0),
                 {"vexil_test-setup-teardown": E, "before": S, "faulty": S, "after": S})
     if place == "observer":  # the tree never runs
         return dict(tests=1, errors=1, failures=0), {"test-setup": P}
     if place == "init":  # no run: the document of an incorrect set-up
         return dict(tests=1, errors=1, failures=0), {"test-setup": P}
     if place == "precondition":
-        return dict(tests=2, skipped=1, errors=0, failures=0), {"before": P, "faulty": S, "after": P}
+        return dict(tests=3, skipped=1, errors=0, failures=0), {"before": P, "faulty": S, "after": P}
     raise ValueError(place)
 
 
@@ -47,7 +47,7 @@ EXTREMES = {
 
 
 # Runs cut short or disturbed: (testsuite attributes, {testcase name: result}).
-CUT_SHORT = (dict(tests=2, skipped=1, errors=1, failures=0), {"before": P, "faulty": E, "after": S})
+CUT_SHORT = (dict(tests=3, skipped=1, errors=1, failures=0), {"before": P, "faulty": E, "after": S})
 TIMED_OUT = (dict(tests=3, skipped=0, errors=0, failures=1), {"before": P, "faulty": E, "after": P})
 THREW = (dict(tests=3, skipped=0, errors=1, failures=0), {"before": P, "faulty": E, "after": P})
 DISTURBED = {
@@ -71,7 +71,7 @@ DISTURBED = {
     "fault_stdout_broken_pipe": ALL_PASSED,
     "fault_stdout_closed": ALL_PASSED,
     # The global fixture's tear-down error goes to the master suite's pseudo case.
-    "fault_global_dtor_exception": (dict(tests=3, skipped=0, failures=0),
+    "fault_global_dtor_exception": (dict(tests=4, skipped=0, failures=0),
                                     {"vexil_test-setup-teardown": E, "before": P, "faulty": P, "after": P}),
 }
 # fault_body_sigkill leaves no JUnit document: it is written at the end of the run.

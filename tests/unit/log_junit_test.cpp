@@ -330,7 +330,7 @@ TEST(JunitDocument, CasesFailuresSkipsAndRunnerMessages) {
 
     EXPECT_EQ(d.document(),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-              "<testsuite tests=\"2\" skipped=\"0\" errors=\"1\" failures=\"0\" id=\"0\" name=\"root\" time=\"0.005\">\n"
+              "<testsuite tests=\"3\" skipped=\"1\" errors=\"1\" failures=\"0\" id=\"0\" name=\"root\" time=\"0.005\">\n"
               "<testcase assertions=\"0\" classname=\"my_suite\" name=\"c1\" time=\"0.0015\">\n"
               "<system-out><![CDATA[MESSAGE:\n- file   : t.cpp\n- line   : 6\n- message: hello\n\n]]></system-out>\n"
               "</testcase>\n"
@@ -396,7 +396,7 @@ TEST(JunitDocument, SuitePseudoCasesAndBuildInfo) {
     };
     EXPECT_EQ(d.document(),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-              "<testsuite tests=\"1\" skipped=\"0\" errors=\"0\" failures=\"1\" id=\"0\" name=\"root_2\" "
+              "<testsuite tests=\"3\" skipped=\"0\" errors=\"0\" failures=\"1\" id=\"0\" name=\"root_2\" "
               "time=\"1.23457\">\n"
               "<properties>\n" +
                   prop("platform", build_info::platform()) + prop("compiler", build_info::compiler()) +
