@@ -21,6 +21,11 @@ export LD_LIBRARY_PATH="$PWD/install-ci/lib"
 # vexil_discover_tests registered one CTest test per case; -L selects by label.
 ctest --test-dir build-ci/consumer --output-on-failure
 [ "$(ctest --test-dir build-ci/consumer -N -L fast | grep -c 'Test #')" = 1 ]
+# A label with a blank survives discovery; template cases holding ':' and ','
+# were each selected and passed above, in parallel.
+[ "$(ctest --test-dir build-ci/consumer -N -L 'needs network' | grep -c 'Test #')" = 1 ]
+[ "$(ctest --test-dir build-ci/consumer -N -R 'sizes<' | grep -c 'Test #')" = 3 ]
+ctest --test-dir build-ci/consumer -j "$jobs" --output-on-failure
 # The pkg-config files, installed to a second prefix: right for it, no forced
 # language standard (a C++20 build stays C++20), and the main-providing library.
 rm -rf install-ci2

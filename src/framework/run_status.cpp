@@ -14,11 +14,16 @@ namespace framework {
 namespace impl {
 namespace {
 
-// Splits at every separator; empty pieces are dropped.
+// Splits at every separator not escaped by a backslash; empty pieces are
+// dropped. The pieces keep their backslashes: each level unescapes its own.
 std::vector<const_string> split_non_empty(const_string text, char sep) {
     std::vector<const_string> pieces;
     char const* piece_begin = text.begin();
     for (char const* p = text.begin();; ++p) {
+        if (p != text.end() && *p == '\\' && p + 1 != text.end()) {
+            ++p;
+            continue;
+        }
         if (p == text.end() || *p == sep) {
             if (p != piece_begin) pieces.emplace_back(piece_begin, p);
             if (p == text.end()) break;
@@ -26,6 +31,25 @@ std::vector<const_string> split_non_empty(const_string text, char sep) {
         }
     }
     return pieces;
+}
+
+// The text with its escapes removed: "\\c" stands for c, whatever c is, so
+// that a name holding separators or wildcards can be named exactly.
+std::string unescape(const_string text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char const* p = text.begin(); p != text.end(); ++p) {
+        if (*p == '\\' && p + 1 != text.end()) ++p;
+        out.push_back(*p);
+    }
+    return out;
+}
+
+// Whether the character at the end of text is escaped by a backslash.
+bool ends_escaped(const_string text) {
+    std::size_t backslashes = 0;
+    for (char const* p = text.end() - 1; p > text.begin() && *(p - 1) == '\\'; --p) ++backslashes;
+    return backslashes % 2 == 1;
 }
 
 }  // namespace
@@ -67,21 +91,24 @@ public:
     struct component {
         enum kind_t { match_any = 0, match_prefix = 1, match_suffix = 2, match_substring = 3, match_exact = 4 };
 
+        // An escaped '*' is a character of the name, not a wildcard.
         explicit component(const_string pattern) {
+            bool const leading = pattern.front() == '*';
+            bool const trailing = pattern.size() >= 2 && pattern.back() == '*' && !ends_escaped(pattern);
             if (pattern == "*") {
                 kind = match_any;
-            } else if (pattern.size() >= 2 && pattern.front() == '*' && pattern.back() == '*') {
+            } else if (leading && trailing) {
                 kind = match_substring;
-                pattern_text = pattern.substr(1, pattern.size() - 2);
-            } else if (pattern.front() == '*') {
+                pattern_text = unescape(pattern.substr(1, pattern.size() - 2));
+            } else if (leading) {
                 kind = match_suffix;
-                pattern_text = pattern.substr(1);
-            } else if (pattern.back() == '*') {
+                pattern_text = unescape(pattern.substr(1));
+            } else if (trailing) {
                 kind = match_prefix;
-                pattern_text = pattern.substr(0, pattern.size() - 1);
+                pattern_text = unescape(pattern.substr(0, pattern.size() - 1));
             } else {
                 kind = match_exact;
-                pattern_text = pattern;
+                pattern_text = unescape(pattern);
             }
         }
 
@@ -95,7 +122,7 @@ public:
                 case match_suffix:
                     return tu_name.ends_with(pattern_text);
                 case match_substring:
-                    return !pattern_text.empty() && tu_name.find(pattern_text) != const_string::npos;
+                    return !pattern_text.empty() && tu_name.find(const_string(pattern_text)) != const_string::npos;
                 case match_exact:
                     return tu_name == pattern_text;
             }
@@ -103,7 +130,7 @@ public:
         }
 
         kind_t kind;
-        const_string pattern_text;
+        std::string pattern_text;
     };
 
     name_filter(std::vector<test_unit_id>& targ_list, const_string filter) : target_list(targ_list), depth(0) {
@@ -165,7 +192,8 @@ public:
 
 void add_filtered_test_units(test_unit_id root, const_string filter, std::vector<test_unit_id>& target) {
     if (!filter.empty() && filter.front() == '@') {
-        label_filter lf(target, filter.substr(1));
+        std::string const label = unescape(filter.substr(1));
+        label_filter lf(target, label);
         traverse_test_tree(root, lf, true);
         return;
     }
