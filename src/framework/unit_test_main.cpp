@@ -1,5 +1,6 @@
 // The library's entry point and the listings of the test tree.
 #include "framework/framework_state.hpp"
+#include "log/file_sink.hpp"
 
 #include <vexil/test/framework.hpp>
 #include <vexil/test/results_collector.hpp>
@@ -191,6 +192,12 @@ int unit_test_main(init_unit_test_func init_func, int argc, char* argv[]) {
         result_code = runtime_config::get<bool>(runtime_config::vxrt_result_code)
                           ? results_collector_t::instance().results(framework::master_test_suite().id).result_code()
                           : 0;
+        // A document CI cannot read must not pass for a success.
+        std::string const failed_sinks = ut_detail::failed_file_sinks();
+        if (!failed_sinks.empty()) {
+            std::cerr << failed_sinks << std::flush;
+            if (result_code == 0) result_code = 200;
+        }
     } catch (framework::nothing_to_test const& ex) {
         result_code = ex.result_code;
     } catch (framework::internal_error const& ex) {

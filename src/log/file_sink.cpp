@@ -1,11 +1,15 @@
 // File sinks that survive test code closing their descriptors.
 #include "log/file_sink.hpp"
 
+#include <vexil/test/framework.hpp>
+
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
 #include <streambuf>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,10 +23,18 @@ namespace {
 
 std::atomic<unsigned> s_test_code_epoch{0};
 
+class file_sink_buffer;
+// The open file sinks, for the check of duplicates and of failed writes.
+std::vector<file_sink_buffer*>& open_sinks() {
+    static std::vector<file_sink_buffer*>* const sinks = new std::vector<file_sink_buffer*>();
+    return *sinks;
+}
+
 class file_sink_buffer : public std::streambuf {
 public:
-    explicit file_sink_buffer(std::string const& path) : m_path(absolute(path)) {
+    explicit file_sink_buffer(std::string const& path) : m_given(path), m_path(absolute(path)) {
         m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        m_open_errno = errno;
         if (m_fd >= 0) remember_identity();
         m_checked_epoch = s_test_code_epoch.load(std::memory_order_relaxed);
         setp(m_buffer, m_buffer + sizeof m_buffer);
@@ -30,6 +42,8 @@ public:
 
     ~file_sink_buffer() override {
         sync();
+        auto& sinks = open_sinks();
+        sinks.erase(std::remove(sinks.begin(), sinks.end(), this), sinks.end());
         if (m_fd >= 0 && still_ours()) ::close(m_fd);
         if (m_lost)
             std::cerr << "Vexil.Test: the file \"" << m_path
@@ -38,6 +52,18 @@ public:
     }
 
     bool is_open() const { return m_fd >= 0; }
+    int open_errno() const { return m_open_errno; }
+    std::string const& given_name() const { return m_given; }
+    // Two sinks on one regular file would overwrite each other; devices such
+    // as /dev/null take any number of writers.
+    bool same_file(file_sink_buffer const& other) const {
+        return is_open() && other.is_open() && m_regular && m_dev == other.m_dev && m_ino == other.m_ino;
+    }
+    // The errno of the first write that failed; 0 when none did.
+    int write_errno() {
+        sync();
+        return m_write_errno;
+    }
 
 protected:
     int_type overflow(int_type c) override {
@@ -64,6 +90,7 @@ private:
         if (::fstat(m_fd, &st) == 0) {
             m_dev = st.st_dev;
             m_ino = st.st_ino;
+            m_regular = S_ISREG(st.st_mode);
         }
     }
 
@@ -83,6 +110,7 @@ private:
         m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
         if (m_fd < 0) {
             m_lost = true;
+            if (m_write_errno == 0) m_write_errno = errno;
             return false;
         }
         remember_identity();
@@ -99,6 +127,7 @@ private:
             ssize_t const w = ::write(m_fd, p, n);
             if (w < 0) {
                 if (errno == EINTR) continue;
+                if (m_write_errno == 0) m_write_errno = errno;
                 return false;
             }
             p += w;
@@ -107,12 +136,16 @@ private:
         return true;
     }
 
+    std::string m_given;
     std::string m_path;
     int m_fd = -1;
+    int m_open_errno = 0;
+    int m_write_errno = 0;
     dev_t m_dev = 0;
     ino_t m_ino = 0;
     unsigned m_checked_epoch = 0;
     bool m_lost = false;
+    bool m_regular = false;
     char m_buffer[8192];
 };
 
@@ -120,7 +153,7 @@ class file_sink_stream : public std::ostream {
 public:
     explicit file_sink_stream(std::string const& path) : std::ostream(nullptr), m_buffer(path) { rdbuf(&m_buffer); }
     ~file_sink_stream() override { flush(); }
-    bool is_open() const { return m_buffer.is_open(); }
+    file_sink_buffer& buffer() { return m_buffer; }
 
 private:
     file_sink_buffer m_buffer;
@@ -130,8 +163,23 @@ private:
 
 std::unique_ptr<std::ostream> open_file_sink(std::string const& path) {
     std::unique_ptr<file_sink_stream> s(new file_sink_stream(path));
-    if (!s->is_open()) return nullptr;
+    file_sink_buffer& b = s->buffer();
+    if (!b.is_open())
+        throw framework::setup_error("cannot open the file \"" + path + "\": " + std::strerror(b.open_errno()));
+    for (file_sink_buffer const* other : open_sinks())
+        if (b.same_file(*other))
+            throw framework::setup_error("the file \"" + path + "\" is named by two sinks (also as \"" +
+                                         other->given_name() + "\")");
+    open_sinks().push_back(&b);
     return std::unique_ptr<std::ostream>(std::move(s));
+}
+
+std::string failed_file_sinks() {
+    std::string failures;
+    for (file_sink_buffer* b : open_sinks())
+        if (int const err = b->write_errno())
+            failures += "writing to the file \"" + b->given_name() + "\" failed: " + std::strerror(err) + "\n";
+    return failures;
 }
 
 // Only the thread running the tree counts: no read-modify-write needed.

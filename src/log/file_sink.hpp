@@ -15,8 +15,13 @@ namespace vexil {
 namespace unit_test {
 namespace ut_detail {
 
-// Null when the file cannot be opened.
+// Fails with framework::setup_error, naming the file and the system's reason,
+// when the file cannot be opened, or when another open sink has it already.
 std::unique_ptr<std::ostream> open_file_sink(std::string const& path);
+
+// Flushes every open file sink; for each one a write to which failed, one
+// line naming the file and the reason. Empty when all writes went through.
+std::string failed_file_sinks();
 
 // Called before and after every guarded call: test code may have run.
 void test_code_ran() noexcept;

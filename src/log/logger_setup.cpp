@@ -132,10 +132,11 @@ void stream_holder::setup(const_string stream_name, std::function<void()> const&
         return;
     }
 
+    // Opened first: a file that cannot be opened is a set-up error, and the
+    // sink keeps what it had.
+    std::unique_ptr<std::ostream> file = ut_detail::open_file_sink(stream_name.str());
     auto cleaner = std::make_shared<callback_cleaner>(cleaner_callback);
-    cleaner->file = ut_detail::open_file_sink(stream_name.str());
-    // A file that cannot be opened is not reported: its output is lost.
-    if (!cleaner->file) cleaner->file.reset(new std::ostream(nullptr));
+    cleaner->file = std::move(file);
     m_stream = cleaner->file.get();
     m_cleaner = std::move(cleaner);
 }

@@ -253,13 +253,24 @@ TEST(StreamHolder, SinksAndCleanUp) {
     EXPECT_EQ(read_file(dir + "/one.txt"), "first");
     EXPECT_EQ(read_file(dir + "/two.txt"), "second");
 
-    // Files are truncated; a file that cannot be opened is a failed stream, not an error.
+    // Files are truncated; a file that cannot be opened is a set-up error
+    // naming it and the reason, and the holder keeps the sink it had.
     h.setup(dir + "/one.txt");
     h.ref() << "x";
-    h.setup(dir + "/no/such/dir/f.txt");
-    EXPECT_TRUE(h.ref().fail());
-    h.ref() << "lost";
+    std::ostream* const before = &h.ref();
+    try {
+        h.setup(dir + "/no/such/dir/f.txt");
+        ADD_FAILURE() << "no set-up error";
+    } catch (framework::setup_error const& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "cannot open the file \"" + dir + "/no/such/dir/f.txt\": No such file or directory");
+    }
+    EXPECT_EQ(&h.ref(), before);
+    h.ref().flush();
     EXPECT_EQ(read_file(dir + "/one.txt"), "x");
+    // One regular file named by two sinks is refused too.
+    rc::stream_holder other;
+    EXPECT_THROW(other.setup(dir + "/one.txt"), framework::setup_error);
     EXPECT_EQ(std::system(("rm -rf " + dir).c_str()), 0);
 }
 

@@ -73,3 +73,7 @@ golden(fault_fork_exit_xml fault_matrix ARGS --color_output=no --report_level=no
 # the XML log goes on in its file, the test's file holds only what the test wrote.
 golden(fault_close_fds_xml fault_matrix ARGS --color_output=no --report_level=no --logger=XML,unit_scope,log.xml
   -- body close_fds FILES log.xml own.txt)
+
+# Sinks CI can trust: a failed write turns a success into 200; one file named by two sinks is refused.
+golden(fault_sink_write_error fault_matrix ARGS --color_output=no --logger=HRF,error:JUNIT,error,/dev/full -- body none)
+golden(fault_sink_named_twice fault_matrix ARGS --logger=XML,all,same.xml:JUNIT,all,same.xml -- body none)
