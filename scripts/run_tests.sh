@@ -26,6 +26,15 @@ ctest --test-dir build-ci/consumer --output-on-failure
 [ "$(ctest --test-dir build-ci/consumer -N -L 'needs network' | grep -c 'Test #')" = 1 ]
 [ "$(ctest --test-dir build-ci/consumer -N -R 'sizes<' | grep -c 'Test #')" = 3 ]
 ctest --test-dir build-ci/consumer -j "$jobs" --output-on-failure
+# The guide's CI recipes with discovered tests run in parallel: CTest's own
+# JUnit report, and one default-named JUnit file per run.
+rm -f build-ci/consumer/ctest-junit.xml build-ci/consumer/consumer_module*.xml
+ctest --test-dir build-ci/consumer -j "$jobs" --output-junit ctest-junit.xml >/dev/null
+xmllint --noout build-ci/consumer/ctest-junit.xml
+VEXIL_TEST_LOGGER=HRF,error,stdout:JUNIT,all ctest --test-dir build-ci/consumer -j "$jobs" >/dev/null
+discovered=$(ctest --test-dir build-ci/consumer -N | grep -c 'Test #')
+[ "$(ls build-ci/consumer/consumer_module*.xml | wc -l)" = "$discovered" ]
+for f in build-ci/consumer/consumer_module*.xml; do xmllint --noout "$f"; done
 # The pkg-config files, installed to a second prefix: right for it, no forced
 # language standard (a C++20 build stays C++20), and the main-providing library.
 rm -rf install-ci2

@@ -11,6 +11,7 @@
 #include <vexil/test/support/xml_escape.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <fstream>
 #include <locale>
@@ -18,6 +19,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace vexil {
 namespace unit_test {
@@ -354,13 +358,24 @@ std::string junit_log_formatter::get_default_stream_description() const {
     for (char& c : name)
         if (c == ' ' || c == '"' || c == '/' || c == '\\' || c == ':') c = '_';
 
-    auto exists = [](std::string const& file) { return std::ifstream(file).is_open(); };
+    // Claimed, not just probed: an exclusive create, so that processes started
+    // together (ctest -j) never pick the same name. Past _99 the numbering goes
+    // on instead of overwriting. A name that fails for another reason is
+    // returned as it is, for the sink to report.
+    auto claim = [](std::string const& file) {
+        int const fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return true;
+        }
+        return errno != EEXIST;
+    };
 
     std::string const plain = name + ".xml";
-    if (!exists(plain)) return plain;
-    for (int i = 0; i < 100; ++i) {
+    if (claim(plain)) return plain;
+    for (unsigned i = 0; i < 1000000u; ++i) {
         std::string candidate = name + "_" + std::to_string(i) + ".xml";
-        if (!exists(candidate)) return candidate;
+        if (claim(candidate)) return candidate;
     }
     return plain;
 }

@@ -240,15 +240,15 @@ TEST_F(JunitDefaultFile, NameIsSanitizedAndProbed) {
     framework::master_test_suite().name = "a/b:c \"d\\e";
     EXPECT_EQ(f.get_default_stream_description(), "a_b_c__d_e.xml");
 
+    // Each name given is claimed (created), so the next call never gives it again.
     framework::master_test_suite().name = "mod";
     EXPECT_EQ(f.get_default_stream_description(), "mod.xml");
-    touch("mod.xml");
-    EXPECT_EQ(f.get_default_stream_description(), "mod_0.xml");
-    touch("mod_0.xml");
+    EXPECT_EQ(f.get_default_stream_description(), "mod_0.xml") << "a claimed name is taken";
     touch("mod_2.xml");
     EXPECT_EQ(f.get_default_stream_description(), "mod_1.xml");
-    for (int i = 0; i < 100; ++i) touch("mod_" + std::to_string(i) + ".xml");
-    EXPECT_EQ(f.get_default_stream_description(), "mod.xml") << "all taken: the plain name is overwritten";
+    EXPECT_EQ(f.get_default_stream_description(), "mod_3.xml") << "an existing file is skipped";
+    for (int i = 4; i < 100; ++i) touch("mod_" + std::to_string(i) + ".xml");
+    EXPECT_EQ(f.get_default_stream_description(), "mod_100.xml") << "past _99 the numbering goes on";
 }
 
 // Drives the formatter and the results collector with the same events.

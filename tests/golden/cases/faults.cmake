@@ -77,3 +77,8 @@ golden(fault_close_fds_xml fault_matrix ARGS --color_output=no --report_level=no
 # Sinks CI can trust: a failed write turns a success into 200; one file named by two sinks is refused.
 golden(fault_sink_write_error fault_matrix ARGS --color_output=no --logger=HRF,error:JUNIT,error,/dev/full -- body none)
 golden(fault_sink_named_twice fault_matrix ARGS --logger=XML,all,same.xml:JUNIT,all,same.xml -- body none)
+
+# Processes started together with the default JUnit name each claim a file of their own.
+add_test(NAME golden.parallel_default_junit_names
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/check_parallel_junit.py
+  --module $<TARGET_FILE:gm_fault_matrix> --workdir ${CMAKE_CURRENT_BINARY_DIR}/work/parallel_default_junit_names)
