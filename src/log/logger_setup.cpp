@@ -62,6 +62,11 @@ void setup_combined_loggers(std::vector<std::string> const& values) {
     for (std::string const& value : values) {
         for (std::string const& spec : logger_specifications(value)) {
             std::vector<std::string> fields = split(spec, ',', true);
+            // A sink name cannot hold ',': "JUNIT,all,out,put.xml" would write to "out".
+            if (fields.size() > 3)
+                throw runtime::access_to_missing_argument()
+                    << "Too many fields in the logger specification '" << spec
+                    << "': expected format[,level[,sink]], and a sink name cannot hold ','";
 
             output_format format = format_invalid;
             for (auto const& f : runtime_config::log_format_names())
@@ -102,6 +107,8 @@ void setup_combined_loggers(std::vector<std::string> const& values) {
             unit_test_log.set_stream(format, holder.ref());
         }
     }
+    // Only separators (as VEXIL_TEST_LOGGER=:: gives): refused, as on the command line.
+    if (first) throw runtime::access_to_missing_argument() << "The logger parameter names no logger";
 }
 
 void setup_single_logger() {

@@ -100,7 +100,8 @@ bool parser::validate_token_format(const_string token, const_string& prefix, con
     const_string rest = token.substr(prefix.size());
     name = leading_run(rest, is_name_char);
     if (name.is_empty()) {
-        if (prefix == end_of_params) return false;
+        // Only the marker itself ends the parameters: "--=" and "--=x" name nothing.
+        if (prefix == end_of_params && rest.is_empty()) return false;
         throw format_error() << "Invalid format for an actual argument " << token;
     }
 

@@ -202,7 +202,6 @@ TEST_F(RuntimeParser, ValidateTokenFormat) {
         {"--a:= b", true, "--", "a", ":= ", false},
         {"////seed:3", true, "////", "seed", ":", false},
         {"--", false, "--", "", "", false},
-        {"--=x", false, "--", "", "", false},
     };
     for (row const& r : rows) {
         const_string prefix, name, separator;
@@ -213,7 +212,8 @@ TEST_F(RuntimeParser, ValidateTokenFormat) {
         EXPECT_EQ(separator, r.separator) << r.token;
         EXPECT_EQ(negative, r.negative) << r.token;
     }
-    for (char const* bad : {"-", "---", "-=", "/"}) {
+    // "--=" and "--=x" are not the end marker: they name no parameter.
+    for (char const* bad : {"-", "---", "-=", "/", "--=", "--=x"}) {
         const_string prefix, name, separator;
         bool negative = false;
         try {
@@ -377,7 +377,7 @@ TEST_F(RuntimeParser, ForeignTokensAndEndOfParameters) {
     EXPECT_EQ(p.program_name, "prog");
 
     as.clear();
-    res = run({"", "x=y", "--quiet", "--=z", "--level=low"});
+    res = run({"", "x=y", "--quiet", "--", "--level=low"});
     EXPECT_EQ(res.error, "");
     EXPECT_EQ(res.argv, (std::vector<std::string>{"/path/to/prog", "", "x=y", "--level=low"}));
     EXPECT_TRUE(as.get<bool>("quiet"));
