@@ -52,6 +52,13 @@ bool ends_escaped(const_string text) {
     return backslashes % 2 == 1;
 }
 
+// A path of no names ("/", "+//") would select the master suite, disabled
+// cases and all: such a component is refused instead.
+bool names_nothing(const_string comp) {
+    if (comp.front() == '+' || comp.front() == '!') comp.trim_left(1);
+    return !comp.empty() && split_non_empty(comp, '/').empty();
+}
+
 }  // namespace
 
 // Sets the effective status of every unit it visits; optionally collects the
@@ -241,6 +248,7 @@ bool state::deduce_run_status(test_unit_id root) {
         if (spec.empty()) throw setup_error("Invalid filter specification");
 
         for (const_string comp : impl::split_non_empty(spec, ':')) {
+            if (impl::names_nothing(comp)) throw setup_error("Invalid filter specification");
             char const prefix = comp.front();
             if (prefix == '+' || prefix == '!') {
                 comp.trim_left(1);

@@ -138,7 +138,6 @@ TEST_F(RunStatusTest, FilterLanguage) {
         {{"!s1/t1:s1"}, {"s1/t2", "s1/t3"}},  // disabling wins whatever the order
         {{"**"}, {}},
         {{"*"}, everything},
-        {{"/"}, everything},  // no levels: the root itself
         {{"::"}, declared},   // only separators: no selector
         {{"s1//t1/"}, {"s1/t1"}},
         {{"s1/t1*x"}, {}},
@@ -166,7 +165,8 @@ TEST_F(RunStatusTest, SuitesRunExactlyWhenSomethingInsideRuns) {
 TEST_F(RunStatusTest, MalformedFiltersAreRefusedBeforeAnyStatusChanges) {
     fw::finalize_setup_phase();
     deduce({"s2"});
-    std::vector<std::vector<std::string>> const bad{{"+"}, {"!"}, {""}, {"s1:+"}, {"s1", ""}, {"!:s1"}};
+    // "/" names no unit: it would select the master suite, disabled cases and all.
+    std::vector<std::vector<std::string>> const bad{{"+"}, {"!"}, {""}, {"s1:+"}, {"s1", ""}, {"!:s1"}, {"/"}, {"s1:+//"}};
     for (auto const& filters : bad) {
         try {
             deduce(filters);
