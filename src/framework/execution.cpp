@@ -2,6 +2,7 @@
 #include "execution_monitor/signal_handler.hpp"
 #include "framework/framework_state.hpp"
 #include "framework/memory_reserve.hpp"
+#include "framework/test_protocol.hpp"
 #include "framework/passed_shortcut.hpp"
 #include "framework/timer.hpp"
 
@@ -559,10 +560,13 @@ void run(test_unit_id id, bool continue_test) {
     impl::set_run_thread();
 
     st.deduce_run_status(id);
+    impl::shard_spec const shard = impl::shard_from_environment();
+    if (shard.active()) impl::apply_shard(id, shard);
 
     test_case_counter tcc;
     traverse_test_tree(id, tcc, false);
-    if (tcc.count == 0) {
+    // A shard may be left with nothing to run: it passes.
+    if (tcc.count == 0 && !shard.active()) {
         bool const filtered =
             !impl::parameter_or(runtime_config::vxrt_run_filters, std::vector<std::string>()).empty();
         throw setup_error(filtered ? "no test cases matching filter or all test cases were disabled"

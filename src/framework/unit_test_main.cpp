@@ -1,5 +1,6 @@
 // The library's entry point and the listings of the test tree.
 #include "framework/framework_state.hpp"
+#include "framework/test_protocol.hpp"
 #include "log/file_sink.hpp"
 
 #include <vexil/test/framework.hpp>
@@ -152,6 +153,8 @@ int report_failure(char const* kind, char const* reason) {
 int unit_test_main(init_unit_test_func init_func, int argc, char* argv[]) {
     int result_code = 0;
     ut_detail::framework_shutdown_helper shutdown_on_exit;
+    // Left behind only by a run that did not come back here.
+    framework::impl::premature_exit_marker premature_exit;
 
     try {
         framework::init(init_func, argc, argv);

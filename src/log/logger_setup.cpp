@@ -8,6 +8,7 @@
 #include "log/file_sink.hpp"
 #include "runtime/value_names.hpp"
 
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <utility>
@@ -161,6 +162,15 @@ void setup_loggers() {
             setup_combined_loggers(store.get<std::vector<std::string>>(runtime_config::vxrt_combined_logger));
         else
             setup_single_logger();
+        // Where the test runner (Bazel) wants a JUnit document, unless the
+        // configuration has a JUnit logger already.
+        char const* const xml_output = std::getenv("XML_OUTPUT_FILE");
+        if (xml_output && *xml_output && !framework::impl::log_sinks().count(format_junit)) {
+            unit_test_log.add_format(format_junit);
+            runtime_config::stream_holder& holder = framework::impl::log_sinks()[format_junit];
+            holder.setup(xml_output, [] { unit_test_log.set_stream(format_junit, std::cout); });
+            unit_test_log.set_stream(format_junit, holder.ref());
+        }
     } catch (runtime::init_error const& ex) {
         throw framework::setup_error(ex.msg);
     } catch (runtime::input_error const& ex) {

@@ -485,6 +485,11 @@ void init(int& argc, char** argv) {
         if (argc > 1) need_parser();
 
         env::env_detail::fetch_absent(parameters, arguments, env::env_detail::sys_read_var);
+        // What `bazel test --test_filter=` sets, when no filter was given.
+        if (!arguments.has(vxrt_run_filters)) {
+            char const* const only = std::getenv("TESTBRIDGE_TEST_ONLY");
+            if (only && *only) arguments.set<std::vector<std::string>>(vxrt_run_filters, {std::string(only)});
+        }
         // Colour left unset: the conventions of the terminal world decide
         // before the default does (a non-empty NO_COLOR, or TERM=dumb).
         if (!arguments.has(vxrt_color_output)) {

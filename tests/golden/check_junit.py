@@ -33,6 +33,8 @@ EXPECTED = {
                          {"fixture_suite-setup-teardown": E, "inner": S, "slow_case": E,
                           "slow_suite-timed-execution": E, "first": P, "second": P, "third": S}),
     "log_junit_no_test": ("junit.xml", dict(tests=1, errors=1, failures=0), {"test-setup": P}),
+    "shard_xml_output": ("test.xml", dict(tests=7, skipped=6, errors=0, failures=0),
+                         {"a1": P, "a2": S, "a3": S, "a4": S, "b1": S, "b2": S, "b3": S}),
     "log_sinks_three": ("junit.xml", dict(tests=5, skipped=2, errors=1, failures=1),
                         {"pass_case": P, "fail_case": F, "throw_case": E, "skipped_case": S, "off_case": S}),
 }

@@ -1,0 +1,132 @@
+// Sharding and the marker files of the test protocol.
+#include "framework/test_protocol.hpp"
+
+#include "framework/framework_state.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace vexil {
+namespace unit_test {
+namespace framework {
+namespace impl {
+
+namespace {
+
+bool read_unsigned(char const* name, unsigned& value) {
+    char const* const text = std::getenv(name);
+    if (!text || !*text) return false;
+    char* end = nullptr;
+    errno = 0;
+    unsigned long const v = std::strtoul(text, &end, 10);
+    if (*end != '\0' || errno != 0 || text[0] == '-' || v > 1000000u)
+        throw setup_error(std::string("Invalid test sharding: ") + name + "=" + text);
+    value = static_cast<unsigned>(v);
+    return true;
+}
+
+void touch(char const* name) {
+    char const* const path = std::getenv(name);
+    if (!path || !*path) return;
+    int const fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd >= 0) ::close(fd);
+}
+
+class enabled_cases : public test_tree_visitor {
+public:
+    using test_tree_visitor::visit;
+    void visit(test_case const& tc) override { ids.push_back(tc.id); }
+    std::vector<test_unit_id> ids;
+};
+
+std::size_t find_root(std::vector<std::size_t>& parent, std::size_t i) {
+    while (parent[i] != i) i = parent[i] = parent[parent[i]];
+    return i;
+}
+
+}  // namespace
+
+shard_spec shard_from_environment() {
+    shard_spec s;
+    if (!read_unsigned("TEST_TOTAL_SHARDS", s.total)) return shard_spec();
+    touch("TEST_SHARD_STATUS_FILE");
+    if (!read_unsigned("TEST_SHARD_INDEX", s.index)) s.index = 0;
+    if (s.total > 0 && s.index >= s.total)
+        throw setup_error("Invalid test sharding: TEST_SHARD_INDEX=" + std::to_string(s.index) +
+                          " is not below TEST_TOTAL_SHARDS=" + std::to_string(s.total));
+    return s;
+}
+
+void apply_shard(test_unit_id root, shard_spec const& shard) {
+    enabled_cases cases;
+    traverse_test_tree(root, cases, false);
+    std::vector<test_unit_id>& ids = cases.ids;
+    std::sort(ids.begin(), ids.end());
+
+    std::map<test_unit_id, std::size_t> index_of;
+    for (std::size_t i = 0; i < ids.size(); ++i) index_of[ids[i]] = i;
+    std::vector<std::size_t> parent(ids.size());
+    std::iota(parent.begin(), parent.end(), std::size_t{0});
+    auto const join = [&](std::size_t a, std::size_t b) {
+        std::size_t const ra = find_root(parent, a), rb = find_root(parent, b);
+        if (ra != rb) parent[std::max(ra, rb)] = std::min(ra, rb);
+    };
+
+    // A case, and the suites around it, may depend on cases or on suites: each
+    // enabled case involved joins the case's group.
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        for (test_unit_id u = ids[i]; u != invalid_test_unit_id;) {
+            test_unit const& tu = framework::get(u, unit_type_any);
+            for (test_unit_id dep : tu.dependencies) {
+                enabled_cases below;
+                traverse_test_tree(dep, below, false);
+                for (test_unit_id c : below.ids) {
+                    auto const it = index_of.find(c);
+                    if (it != index_of.end()) join(i, it->second);
+                }
+            }
+            if (u == root) break;
+            u = tu.parent_id;
+        }
+    }
+
+    // Groups numbered by their first case, in declaration order.
+    std::map<std::size_t, unsigned> group_number;
+    state& st = s_frk_state();
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        std::size_t const r = find_root(parent, i);
+        auto const found = group_number.emplace(r, static_cast<unsigned>(group_number.size())).first;
+        if (found->second % shard.total != shard.index)
+            framework::get(ids[i], unit_type_any).effective_status = test_unit::status_disabled;
+    }
+    st.finalize_run_status(root);
+}
+
+premature_exit_marker::premature_exit_marker() : m_created(false) {
+    char const* const path = std::getenv("TEST_PREMATURE_EXIT_FILE");
+    if (!path || !*path) return;
+    int const fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        ::close(fd);
+        m_created = true;
+    }
+}
+
+premature_exit_marker::~premature_exit_marker() {
+    if (!m_created) return;
+    if (char const* const path = std::getenv("TEST_PREMATURE_EXIT_FILE")) std::remove(path);
+}
+
+}  // namespace impl
+}  // namespace framework
+}  // namespace unit_test
+}  // namespace vexil
