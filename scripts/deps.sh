@@ -19,6 +19,11 @@ if [ "${1:-}" = "--tests" ]; then
   [ -d /usr/lib/llvm-14/lib/clang ] && ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 \
     || need+=(libclang-rt-14-dev)
 fi
+if [ "${1:-}" = "--tests" ] || [ "${1:-}" = "--bazel" ]; then
+  # Bazel 4 from Debian, with the Java rules it cannot download offline.
+  command -v bazel >/dev/null || need+=(bazel-bootstrap)
+  [ -d /usr/share/bazel/rules/java ] || need+=(bazel-rules-java)
+fi
 if [ ${#need[@]} -gt 0 ]; then
   apt-get update
   DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${need[@]}"

@@ -45,4 +45,6 @@ pkg-config --cflags vexil-test | grep -q -- "-I$PWD/install-ci2/lib/pkgconfig/..
 g++ -std=c++20 tests/consumer/default_main.cpp $(pkg-config --cflags --libs vexil-test-main) \
   -o build-ci/consumer/pkg_config_default_main
 LD_LIBRARY_PATH="$PWD/install-ci2/lib" ./build-ci/consumer/pkg_config_default_main
+# The checkout as a Bazel repository: the library built by Bazel, sharded tests.
+bash scripts/run_bazel.sh build-ci-bazel
 echo "all tests passed"
