@@ -18,21 +18,25 @@ bazel_test() {
     --override_repository=remote_coverage_tools="$root/tests/bazel/offline/remote_coverage_tools" \
     --test_output=errors
 }
-# Cases that ran (a testcase without <skipped/>) in each shard's test.xml.
+# The cases that ran (a testcase without <skipped/>) in each shard's test.xml,
+# one line per file. With --own-only, a shard must list nothing else: the
+# other shards' cases are theirs to report.
 ran() {
   python3 - "$@" <<'PY'
 import sys, xml.etree.ElementTree as ET
-for path in sys.argv[1:]:
+own_only = sys.argv[1] == "--own-only"
+for path in sys.argv[2 if own_only else 1:]:
     root = ET.parse(path).getroot()
     assert root.tag == "testsuite", path
-    print(" ".join(sorted(c.get("classname", "") + "/" + c.get("name") for c in root.iter("testcase")
-                          if c.find("skipped") is None)))
+    cases = list(root.iter("testcase"))
+    assert not own_only or all(c.find("skipped") is None for c in cases), path + " lists other cases"
+    print(" ".join(sorted(c.get("classname", "") + "/" + c.get("name") for c in cases if c.find("skipped") is None)))
 PY
 }
 logs=bazel-testlogs/sharded
 
 bazel_test //:sharded
-shards=$(ran $logs/shard_1_of_3/test.xml $logs/shard_2_of_3/test.xml $logs/shard_3_of_3/test.xml)
+shards=$(ran --own-only $logs/shard_1_of_3/test.xml $logs/shard_2_of_3/test.xml $logs/shard_3_of_3/test.xml)
 echo "$shards"
 all=$(echo $shards | tr ' ' '\n' | sort)
 [ "$all" = "$(printf 'alpha/a1\nalpha/a2\nalpha/a3\nalpha/a4\nbeta/b1\nbeta/b2\nbeta/b3')" ] || { echo "not a partition of the 7 cases"; exit 1; }

@@ -48,6 +48,11 @@ public:
     std::vector<test_unit_id> ids;
 };
 
+std::vector<test_unit_id>& s_other_shards() {
+    static std::vector<test_unit_id> ids;
+    return ids;
+}
+
 std::size_t find_root(std::vector<std::size_t>& parent, std::size_t i) {
     while (parent[i] != i) i = parent[i] = parent[parent[i]];
     return i;
@@ -102,13 +107,22 @@ void apply_shard(test_unit_id root, shard_spec const& shard) {
     // Groups numbered by their first case, in declaration order.
     std::map<std::size_t, unsigned> group_number;
     state& st = s_frk_state();
+    std::vector<test_unit_id>& others = s_other_shards();
+    others.clear();
     for (std::size_t i = 0; i < ids.size(); ++i) {
         std::size_t const r = find_root(parent, i);
         auto const found = group_number.emplace(r, static_cast<unsigned>(group_number.size())).first;
-        if (found->second % shard.total != shard.index)
+        if (found->second % shard.total != shard.index) {
             framework::get(ids[i], unit_type_any).effective_status = test_unit::status_disabled;
+            others.push_back(ids[i]);  // ids ascend: the list stays sorted
+        }
     }
     st.finalize_run_status(root);
+}
+
+bool in_other_shard(test_unit_id id) {
+    std::vector<test_unit_id> const& others = s_other_shards();
+    return !others.empty() && std::binary_search(others.begin(), others.end(), id);
 }
 
 premature_exit_marker::premature_exit_marker() : m_created(false) {

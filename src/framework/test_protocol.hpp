@@ -27,6 +27,10 @@ shard_spec shard_from_environment();
 // shard, whatever the run order.
 void apply_shard(test_unit_id root, shard_spec const& shard);
 
+// Whether the case belongs to another shard of this run: the documents of
+// this shard leave it out instead of listing it as skipped.
+bool in_other_shard(test_unit_id id);
+
 // TEST_PREMATURE_EXIT_FILE: created while it lives, removed when it is
 // destroyed, which a process ended by a signal or by _Exit never does.
 class premature_exit_marker {

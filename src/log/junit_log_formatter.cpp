@@ -1,6 +1,7 @@
 #include <vexil/test/output/junit_log_formatter.hpp>
 
 #include "framework/passed_shortcut.hpp"
+#include "framework/test_protocol.hpp"
 #include "log/xml_attribute.hpp"
 #include "log/xml_text.hpp"
 
@@ -407,6 +408,7 @@ public:
         : m_unit_logs(unit_logs) {}
 
     void visit(test_case const& tc) override {
+        if (framework::impl::in_other_shard(tc.id)) return;
         ++tests;
         if (written_as_skipped(tc, m_unit_logs)) ++skipped;
     }
@@ -436,6 +438,8 @@ public:
           m_display_build_info(display_build_info) {}
 
     void visit(test_case const& tc) override {
+        // Another shard's case is that shard's to report.
+        if (framework::impl::in_other_shard(tc.id)) return;
         test_results const& r = results_collector.results(tc.id);
         auto it = m_unit_logs.find(tc.id);
         output_detailed_logs(it != m_unit_logs.end() ? it->second : junit_log_helper(), tc,

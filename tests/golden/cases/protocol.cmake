@@ -16,3 +16,6 @@ add_test(NAME golden.protocol_premature_exit_file COMMAND sh -c
 # A JUnit document where the runner asks for it (checked by golden.log_junit_documents).
 golden(shard_xml_output sharding ARGS --run_test=a/a1 --color_output=no ENV XML_OUTPUT_FILE=test.xml)
 set_tests_properties(golden.shard_xml_output PROPERTIES FIXTURES_SETUP log_junit_documents)
+# A shard's JUnit document holds its own cases only.
+golden(shard_1_of_3_junit sharding ARGS --color_output=no ENV TEST_TOTAL_SHARDS=3 TEST_SHARD_INDEX=1 XML_OUTPUT_FILE=test.xml
+  FILES test.xml)
