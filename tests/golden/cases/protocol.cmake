@@ -19,3 +19,6 @@ set_tests_properties(golden.shard_xml_output PROPERTIES FIXTURES_SETUP log_junit
 # A shard's JUnit document holds its own cases only.
 golden(shard_1_of_3_junit sharding ARGS --color_output=no ENV TEST_TOTAL_SHARDS=3 TEST_SHARD_INDEX=1 XML_OUTPUT_FILE=test.xml
   FILES test.xml)
+# The partition does not depend on the run order.
+golden(shard_1_of_3_random sharding ARGS --color_output=no --random=5
+  ENV TEST_TOTAL_SHARDS=3 TEST_SHARD_INDEX=1 XML_OUTPUT_FILE=test.xml FILES test.xml)
