@@ -201,12 +201,15 @@ bool only_library_code_between_calls(state::observer_store const& observers) {
     return log.get_formatter(format_custom) == nullptr;
 }
 
+execution_exception::location unknown_location() {
+    return execution_exception::location(static_cast<char const*>(nullptr), 0, nullptr);
+}
+
 // An error of a case found after its body returned, reported as the monitor
 // reports one caught in the body.
 monitor_outcome report_after_body(test_case const& tc, execution_exception::error_code code, char const* text,
                                   monitor_outcome outcome) {
-    execution_exception const ex(code, text,
-                                 execution_exception::location(static_cast<char const*>(nullptr), 0, nullptr));
+    execution_exception const ex(code, text, unknown_location());
     framework::exception_caught(ex);
     framework::test_unit_aborted(tc);
     return outcome;
@@ -378,6 +381,15 @@ bool impl::run_was_announced() { return s_run_announced; }
 
 namespace {
 
+// Every log and report sink and the standard streams, C's included.
+void flush_all_sinks(state& st) {
+    for (auto& sink : st.log_sinks) sink.second.ref().flush();
+    st.report_sink_holder.ref().flush();
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+}
+
 // The run cut short where nothing can go back to the executor: a fatal signal
 // on a thread other than the one running the guarded body (std::terminate
 // there ends in SIGABRT too), an interruption (SIGTERM, SIGINT, SIGHUP), or
@@ -416,16 +428,8 @@ bool complete_run_cut_short(execution_exception const& cause) {
         impl::current_unit_scope const scope(root);
         o.test_finish();
     });
-    for (auto& sink : st.log_sinks) sink.second.ref().flush();
-    st.report_sink_holder.ref().flush();
-    std::cout.flush();
-    std::cerr.flush();
-    std::fflush(nullptr);
+    flush_all_sinks(st);
     return true;
-}
-
-execution_exception::location unknown_location() {
-    return execution_exception::location(static_cast<char const*>(nullptr), 0, nullptr);
 }
 
 void end_run_after_foreign_fault(vexil::detail::system_signal_exception const& sig) {
@@ -485,12 +489,7 @@ void on_exit_during_run() {
 // Nothing the parent buffered may be written a second time by a forked child.
 void flush_before_fork() {
     impl::tool_lock const lock;
-    state& st = s_frk_state();
-    for (auto& sink : st.log_sinks) sink.second.ref().flush();
-    st.report_sink_holder.ref().flush();
-    std::cout.flush();
-    std::cerr.flush();
-    std::fflush(nullptr);
+    flush_all_sinks(s_frk_state());
 }
 
 // Installed for the time of a run: the interruption handlers (where the
@@ -537,10 +536,7 @@ public:
             if (i.installed) ::sigaction(i.sig, &i.previous, nullptr);
         if (m_pipe_ignored) {
             // What is still buffered goes while a closed pipe cannot kill the process.
-            std::cout.flush();
-            std::cerr.flush();
-            std::fflush(stdout);
-            std::fflush(stderr);
+            flush_all_sinks(s_frk_state());
             ::sigaction(SIGPIPE, &m_pipe_previous, nullptr);
         }
     }

@@ -58,6 +58,14 @@ std::vector<std::string> logger_specifications(std::string const& value) {
     return specs;
 }
 
+// The format's logger writes to the named sink, and back to standard output
+// when the sink is released.
+void attach_sink(output_format format, const_string sink_name) {
+    runtime_config::stream_holder& holder = framework::impl::log_sinks()[format];
+    holder.setup(sink_name, [format] { unit_test_log.set_stream(format, std::cout); });
+    unit_test_log.set_stream(format, holder.ref());
+}
+
 void setup_combined_loggers(std::vector<std::string> const& values) {
     bool first = true;
     for (std::string const& value : values) {
@@ -98,14 +106,10 @@ void setup_combined_loggers(std::vector<std::string> const& values) {
             }
             unit_test_log.set_threshold_level(format, level);
 
-            runtime_config::stream_holder& holder = framework::impl::log_sinks()[format];
-            std::function<void()> const back_to_stdout = [format] { unit_test_log.set_stream(format, std::cout); };
             if (fields.size() > 2 && !fields[2].empty())
-                holder.setup(fields[2], back_to_stdout);
+                attach_sink(format, fields[2]);
             else
-                holder.setup(formatter->get_default_stream_description(), back_to_stdout);
-
-            unit_test_log.set_stream(format, holder.ref());
+                attach_sink(format, formatter->get_default_stream_description());
         }
     }
     // Only separators (as VEXIL_TEST_LOGGER=:: gives): refused, as on the command line.
@@ -167,9 +171,7 @@ void setup_loggers() {
         char const* const xml_output = std::getenv("XML_OUTPUT_FILE");
         if (xml_output && *xml_output && !framework::impl::log_sinks().count(format_junit)) {
             unit_test_log.add_format(format_junit);
-            runtime_config::stream_holder& holder = framework::impl::log_sinks()[format_junit];
-            holder.setup(xml_output, [] { unit_test_log.set_stream(format_junit, std::cout); });
-            unit_test_log.set_stream(format_junit, holder.ref());
+            attach_sink(format_junit, xml_output);
         }
     } catch (runtime::init_error const& ex) {
         throw framework::setup_error(ex.msg);
