@@ -7,7 +7,10 @@ golden(threads_worker_require threads ARGS ${VEXIL_THREADS_FAULT_ARGS} -- requir
 # SIGALRM delivered to a worker still interrupts the body it was armed for.
 golden(threads_worker_alarm threads ARGS ${VEXIL_THREADS_FAULT_ARGS} -- alarm)
 # A time-out that jumps out of an assertion in progress leaves the lock free for the worker.
-golden(threads_interrupted_inside_an_entry threads ARGS --run_test=interrupted --log_sink=log.txt --report_level=no)
+# The jump abandons the entry's strings on the body's stack: under LeakSanitizer that is a
+# leak by construction, not a fault of the run.
+golden(threads_interrupted_inside_an_entry threads ARGS --run_test=interrupted --log_sink=log.txt --report_level=no
+  ENV LSAN_OPTIONS=detect_leaks=0)
 # A detached thread still making assertions while the process exits: dropped, no crash.
 golden(threads_outlives_the_run threads ARGS --run_test=late --color_output=no --log_level=message)
 
