@@ -4,6 +4,7 @@
 // Everything a test module needs.
 #include <vexil/test/auto_registration.hpp>
 #include <vexil/test/decorator.hpp>
+#include <vexil/test/exception.hpp>
 #include <vexil/test/execution_monitor.hpp>
 #include <vexil/test/framework.hpp>
 #include <vexil/test/output_test_stream.hpp>

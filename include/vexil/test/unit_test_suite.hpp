@@ -10,6 +10,7 @@
 #include <vexil/test/framework.hpp>
 #include <vexil/test/support/const_string.hpp>
 #include <vexil/test/support/lazy_ostream.hpp>
+#include <vexil/test/support/preprocessor.hpp>
 #include <vexil/test/test_observer.hpp>
 #include <vexil/test/test_tools.hpp>
 #include <vexil/test/test_tree.hpp>

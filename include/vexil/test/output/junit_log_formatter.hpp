@@ -104,7 +104,7 @@ private:
 };
 
 // A duration in microseconds as seconds in plain decimal notation, never with an exponent.
-std::string junit_time(std::uint64_t microseconds);
+VEXIL_TEST_API std::string junit_time(std::uint64_t microseconds);
 
 }  // namespace output
 }  // namespace unit_test

@@ -1,0 +1,125 @@
+// Predicates with arguments: the argument list as written, split for the log.
+#include <vexil/test/tools/backend.hpp>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vexil {
+namespace test_tools {
+namespace tt_detail {
+
+std::vector<std::string> split_argument_list(const_string args_text, std::size_t n) {
+    std::string text = args_text.str();
+    // Drop the enclosing parentheses of "(a, b)".
+    std::size_t const open = text.find('(');
+    std::size_t const close = text.rfind(')');
+    if (open != std::string::npos && close != std::string::npos && open < close)
+        text = text.substr(open + 1, close - open - 1);
+
+    auto const trimmed = [](std::string s) {
+        std::size_t const b = s.find_first_not_of(" \t\n");
+        if (b == std::string::npos) return std::string();
+        std::size_t const e = s.find_last_not_of(" \t\n");
+        return s.substr(b, e - b + 1);
+    };
+
+    // Split at the commas outside brackets and literals.
+    std::vector<std::string> parts;
+    std::string current;
+    int depth = 0;
+    char quote = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char const c = text[i];
+        if (quote) {
+            current += c;
+            if (c == '\\' && i + 1 < text.size())
+                current += text[++i];
+            else if (c == quote)
+                quote = 0;
+            continue;
+        }
+        if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '(' || c == '[' || c == '{') {
+            ++depth;
+        } else if (c == ')' || c == ']' || c == '}') {
+            --depth;
+        } else if (c == ',' && depth == 0) {
+            parts.push_back(trimmed(current));
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    if (!parts.empty() || !trimmed(current).empty()) parts.push_back(trimmed(current));
+
+    if (parts.size() != n) {
+        // Commas the split cannot see (template arguments): keep the list whole.
+        std::vector<std::string> whole(n);
+        if (n > 0) whole[0] = trimmed(text);
+        return whole;
+    }
+    return parts;
+}
+
+namespace {
+
+// The log shows at most this many arguments of a predicate.
+constexpr std::size_t max_shown_arguments = 8;
+
+using args_reporter = bool (*)(assertion_result const&, lazy_ostream const&, const_string, std::uint64_t,
+                               tool_level, char const* const*, lazy_ostream const* const*);
+
+// Element I of the list (text 0, value 0, text 1, value 1, ...) that the
+// sentence of a predicate with arguments reads from the variadic call.
+template <std::size_t I>
+auto interleaved(char const* const* texts, lazy_ostream const* const* values) {
+    if constexpr (I % 2 == 0)
+        return texts[I / 2];
+    else
+        return values[I / 2];
+}
+
+template <std::size_t... I>
+bool report_interleaved(assertion_result const& ar, lazy_ostream const& descr, const_string file,
+                        std::uint64_t line, tool_level tl, [[maybe_unused]] char const* const* texts,
+                        [[maybe_unused]] lazy_ostream const* const* values, std::index_sequence<I...>) {
+    return report_assertion(ar, descr, file, line, tl, ct_pred_with_args, sizeof...(I) / 2,
+                            interleaved<I>(texts, values)...);
+}
+
+template <std::size_t N>
+bool report_n_arguments(assertion_result const& ar, lazy_ostream const& descr, const_string file,
+                        std::uint64_t line, tool_level tl, char const* const* texts,
+                        lazy_ostream const* const* values) {
+    return report_interleaved(ar, descr, file, line, tl, texts, values, std::make_index_sequence<2 * N>());
+}
+
+template <std::size_t... N>
+constexpr std::array<args_reporter, sizeof...(N)> make_reporters(std::index_sequence<N...>) {
+    return {{&report_n_arguments<N>...}};
+}
+
+// One reporter per argument count, 0 to max_shown_arguments.
+constexpr std::array<args_reporter, max_shown_arguments + 1> reporters =
+    make_reporters(std::make_index_sequence<max_shown_arguments + 1>());
+
+}  // namespace
+
+bool report_pred_with_args(assertion_result const& ar, lazy_ostream const& descr, const_string file,
+                           std::uint64_t line, tool_level tl, std::size_t n, char const* args_text,
+                           lazy_ostream const* const* values) {
+    std::vector<std::string> const texts = split_argument_list(args_text, n);
+    std::size_t const shown = n < max_shown_arguments ? n : max_shown_arguments;
+    char const* text_ptrs[max_shown_arguments] = {};
+    for (std::size_t i = 0; i < shown; ++i) text_ptrs[i] = texts[i].c_str();
+    return reporters[shown](ar, descr, file, line, tl, text_ptrs, values);
+}
+
+}  // namespace tt_detail
+}  // namespace test_tools
+}  // namespace vexil

@@ -1,0 +1,124 @@
+// The built-in value printers and the readable names of types.
+#include <vexil/test/tools/printers.hpp>
+
+#include <cctype>
+#include <cstdint>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <ios>
+#include <limits>
+#include <ostream>
+#include <string>
+
+namespace vexil {
+namespace test_tools {
+namespace tt_detail {
+
+namespace {
+
+// Keeps a float's full precision without leaving the change on the stream.
+template <typename F>
+void print_floating(std::ostream& os, F v) {
+    std::streamsize const old = os.precision(std::numeric_limits<F>::max_digits10);
+    os << v;
+    os.precision(old);
+}
+
+void put_utf8(std::ostream& os, std::uint32_t cp) {
+    if (cp < 0x80) {
+        os << static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        os << static_cast<char>(0xC0 | (cp >> 6)) << static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        os << static_cast<char>(0xE0 | (cp >> 12)) << static_cast<char>(0x80 | ((cp >> 6) & 0x3F))
+           << static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        os << static_cast<char>(0xF0 | (cp >> 18)) << static_cast<char>(0x80 | ((cp >> 12) & 0x3F))
+           << static_cast<char>(0x80 | ((cp >> 6) & 0x3F)) << static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+
+void replace_all(std::string& s, std::string const& from, std::string const& to) {
+    for (std::size_t pos = s.find(from); pos != std::string::npos; pos = s.find(from, pos + to.size()))
+        s.replace(pos, from.size(), to);
+}
+
+
+}  // namespace
+
+std::string readable_type_name(std::type_info const& ti) {
+    int status = 0;
+    char* const demangled = abi::__cxa_demangle(ti.name(), nullptr, nullptr, &status);
+    std::string name = (status == 0 && demangled) ? demangled : ti.name();
+    std::free(demangled);
+    replace_all(name, "std::__cxx11::", "std::");
+    replace_all(name, "std::basic_string<char, std::char_traits<char>, std::allocator<char> >", "std::string");
+    replace_all(name, "std::basic_string<wchar_t, std::char_traits<wchar_t>, std::allocator<wchar_t> >",
+                "std::wstring");
+    replace_all(name, "std::basic_string_view<char, std::char_traits<char> >", "std::string_view");
+    return name;
+}
+
+void print_unprintable(std::ostream& os, std::type_info const& ti) {
+    os << "<unprintable value of type " << readable_type_name(ti) << ">";
+}
+
+void print_log_value<bool>::operator()(std::ostream& os, bool const& t) const { os << std::boolalpha << t; }
+
+void print_log_value<char>::operator()(std::ostream& os, char const& t) const {
+    if (std::isprint(static_cast<unsigned char>(t)))
+        os << '\'' << t << '\'';
+    else
+        os << "0x" << std::hex << static_cast<int>(t);
+}
+
+void print_log_value<signed char>::operator()(std::ostream& os, signed char const& t) const {
+    print_log_value<char>()(os, static_cast<char>(t));
+}
+
+void print_log_value<unsigned char>::operator()(std::ostream& os, unsigned char const& t) const {
+    os << "0x" << std::hex << static_cast<unsigned>(t);
+}
+
+void print_log_value<char const*>::operator()(std::ostream& os, char const* const& t) const {
+    if (t)
+        os << t;
+    else
+        os << "null string";
+}
+
+void print_log_value<char*>::operator()(std::ostream& os, char* const& t) const {
+    print_log_value<char const*>()(os, t);
+}
+
+void print_log_value<wchar_t const*>::operator()(std::ostream& os, wchar_t const* const& t) const {
+    if (!t) {
+        os << "null string";
+        return;
+    }
+    os << 'L';
+    for (wchar_t const* p = t; *p; ++p) {
+        auto const cp = static_cast<std::uint32_t>(*p);
+        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            put_utf8(os, 0xFFFD);
+        else
+            put_utf8(os, cp);
+    }
+}
+
+void print_log_value<wchar_t*>::operator()(std::ostream& os, wchar_t* const& t) const {
+    print_log_value<wchar_t const*>()(os, t);
+}
+
+void print_log_value<std::nullptr_t>::operator()(std::ostream& os, std::nullptr_t const&) const { os << "nullptr"; }
+
+void print_log_value<float>::operator()(std::ostream& os, float const& t) const { print_floating(os, t); }
+void print_log_value<double>::operator()(std::ostream& os, double const& t) const { print_floating(os, t); }
+void print_log_value<long double>::operator()(std::ostream& os, long double const& t) const {
+    print_floating(os, t);
+}
+
+}  // namespace tt_detail
+}  // namespace test_tools
+}  // namespace vexil
