@@ -2,6 +2,7 @@
 #define VEXIL_TEST_EXECUTION_MONITOR_HPP
 
 #include <vexil/test/config.hpp>
+#include <vexil/test/execution_aborted.hpp>
 #include <vexil/test/support/const_string.hpp>
 
 #include <cstddef>
@@ -48,9 +49,6 @@ private:
     const_string m_what;
     location m_location;
 };
-
-// Thrown by guarded code to end silently (after the failure was already logged).
-struct VEXIL_TEST_API execution_aborted {};
 
 // A system call the library depends on failed.
 class VEXIL_TEST_API system_error {

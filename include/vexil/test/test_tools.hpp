@@ -10,7 +10,7 @@
 // printed lazily (tools/printers.hpp), only when some logger takes the entry.
 
 #include <vexil/test/config.hpp>
-#include <vexil/test/execution_monitor.hpp>
+#include <vexil/test/execution_aborted.hpp>
 #include <vexil/test/support/const_string.hpp>
 #include <vexil/test/support/lazy_ostream.hpp>
 #include <vexil/test/support/preprocessor.hpp>

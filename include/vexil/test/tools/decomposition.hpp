@@ -18,13 +18,34 @@ namespace vexil {
 namespace test_tools {
 namespace tt_detail {
 
+template <typename T>
+struct dependent_false : std::false_type {};
+
+// `start <= a == 1 && b == 3` would bind as `(start <= a == 1) && (b == 3)`:
+// the right-hand side would be evaluated even when the left fails, and its
+// operands never printed. Asked for with a message instead of a wall of errors.
+struct short_circuit_guard {
+    template <typename R>
+    void operator&&(R const&) const {
+        static_assert(dependent_false<R>::value,
+                      "VEXIL_TEST cannot decompose && or ||: wrap the expression in parentheses, "
+                      "as in VEXIL_TEST((a == 1 && b == 3))");
+    }
+    template <typename R>
+    void operator||(R const&) const {
+        static_assert(dependent_false<R>::value,
+                      "VEXIL_TEST cannot decompose && or ||: wrap the expression in parentheses, "
+                      "as in VEXIL_TEST((a == 1 || b == 3))");
+    }
+};
+
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wsign-compare"
 #endif
 
 template <typename L, typename R, typename Op>
-struct binary_expr {
+struct binary_expr : short_circuit_guard {
     L const& l;
     R const& r;
     bool evaluate() const { return Op::eval(l, r); }
@@ -43,7 +64,7 @@ struct binary_expr {
 #endif
 
 template <typename T>
-struct value_expr {
+struct value_expr : short_circuit_guard {
     T const& v;
     bool evaluate() const { return !!v; }
     void report(std::ostream& os) const {
@@ -51,27 +72,22 @@ struct value_expr {
     }
 
     template <typename R>
-    binary_expr<T, R, equal_op> operator==(R const& r) const { return {v, r}; }
+    binary_expr<T, R, equal_op> operator==(R const& r) const { return {{}, v, r}; }
     template <typename R>
-    binary_expr<T, R, ne_op> operator!=(R const& r) const { return {v, r}; }
+    binary_expr<T, R, ne_op> operator!=(R const& r) const { return {{}, v, r}; }
     template <typename R>
-    binary_expr<T, R, lt_op> operator<(R const& r) const { return {v, r}; }
+    binary_expr<T, R, lt_op> operator<(R const& r) const { return {{}, v, r}; }
     template <typename R>
-    binary_expr<T, R, le_op> operator<=(R const& r) const { return {v, r}; }
+    binary_expr<T, R, le_op> operator<=(R const& r) const { return {{}, v, r}; }
     template <typename R>
-    binary_expr<T, R, gt_op> operator>(R const& r) const { return {v, r}; }
+    binary_expr<T, R, gt_op> operator>(R const& r) const { return {{}, v, r}; }
     template <typename R>
-    binary_expr<T, R, ge_op> operator>=(R const& r) const { return {v, r}; }
-    // Short-circuit operators would lose their short circuit here: parenthesize them.
-    template <typename R>
-    void operator&&(R const&) const = delete;
-    template <typename R>
-    void operator||(R const&) const = delete;
+    binary_expr<T, R, ge_op> operator>=(R const& r) const { return {{}, v, r}; }
 };
 
 struct expr_start {
     template <typename T>
-    value_expr<T> operator<=(T const& v) const { return {v}; }
+    value_expr<T> operator<=(T const& v) const { return {{}, v}; }
 };
 
 template <typename E>
@@ -92,7 +108,6 @@ inline bool report_expression(E const& e, char const* text, std::size_t length, 
                               std::uint64_t line, tool_level tl) {
     return report_built(e.evaluate(), expression_value<E>(e), text, length, file, line, tl);
 }
-
 
 }  // namespace tt_detail
 }  // namespace test_tools
