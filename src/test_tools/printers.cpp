@@ -38,6 +38,26 @@ void put_utf8(std::ostream& os, std::uint32_t cp) {
     }
 }
 
+// The escape of one character inside quotes; quote is the delimiter in use.
+void put_escaped(std::ostream& os, char c, char quote) {
+    switch (c) {
+        case '\n': os << "\\n"; return;
+        case '\t': os << "\\t"; return;
+        case '\r': os << "\\r"; return;
+        case '\0': os << "\\0"; return;
+        case '\\': os << "\\\\"; return;
+        default: break;
+    }
+    if (c == quote) {
+        os << '\\' << c;
+    } else if (std::isprint(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0x80) {
+        os << c;  // bytes of UTF-8 sequences pass as they are
+    } else {
+        static char const digits[] = "0123456789abcdef";
+        unsigned const u = static_cast<unsigned char>(c);
+        os << "\\x" << digits[u >> 4] << digits[u & 0xF];
+    }
+}
 
 void replace_all(std::string& s, std::string const& from, std::string const& to) {
     for (std::size_t pos = s.find(from); pos != std::string::npos; pos = s.find(from, pos + to.size()))
@@ -61,7 +81,71 @@ std::string readable_type_name(std::type_info const& ti) {
 }
 
 void print_unprintable(std::ostream& os, std::type_info const& ti) {
-    os << "<unprintable value of type " << readable_type_name(ti) << ">";
+    std::string const name = readable_type_name(ti);
+    // Empty vocabulary types, recognised by name so that their headers stay out of ours.
+    if (name == "std::nullopt_t")
+        os << "nullopt";
+    else if (name == "std::monostate")
+        os << "monostate";
+    else
+        os << "<unprintable value of type " << name << ">";
+}
+
+void print_quoted(std::ostream& os, char const* text, std::size_t length) {
+    os << '"';
+    for (std::size_t i = 0; i < length; ++i) put_escaped(os, text[i], '"');
+    os << '"';
+}
+
+void print_quoted(std::ostream& os, char c) {
+    os << '\'';
+    put_escaped(os, c, '\'');
+    os << '\'';
+}
+
+void print_address(std::ostream& os, void const* p) {
+    if (p)
+        os << p;
+    else
+        os << "nullptr";
+}
+
+void print_duration_unit(std::ostream& os, std::intmax_t num, std::intmax_t den) {
+    struct unit {
+        std::intmax_t num, den;
+        char const* suffix;
+    };
+    // The suffixes std::chrono gives its durations since C++20.
+    static constexpr unit units[] = {
+        {1, 1000000000000000000, "as"}, {1, 1000000000000000, "fs"}, {1, 1000000000000, "ps"},
+        {1, 1000000000, "ns"},          {1, 1000000, "\u00b5s"},     {1, 1000, "ms"},
+        {1, 100, "cs"},                 {1, 10, "ds"},               {1, 1, "s"},
+        {10, 1, "das"},                 {100, 1, "hs"},              {1000, 1, "ks"},
+        {1000000, 1, "Ms"},             {1000000000, 1, "Gs"},       {1000000000000, 1, "Ts"},
+        {1000000000000000, 1, "Ps"},    {1000000000000000000, 1, "Es"}, {60, 1, "min"},
+        {3600, 1, "h"},                 {86400, 1, "d"},
+    };
+    for (unit const& u : units) {
+        if (u.num == num && u.den == den) {
+            os << u.suffix;
+            return;
+        }
+    }
+    if (den == 1)
+        os << '[' << num << "]s";
+    else
+        os << '[' << num << '/' << den << "]s";
+}
+
+void print_wide(std::ostream& os, wchar_t const* text, std::size_t length) {
+    std::wstring const w(text, length);
+    print_log_value<wchar_t const*>()(os, w.c_str());
+}
+
+void print_range_rest(std::ostream& os, std::size_t size) { os << ", ... } (size " << size << ')'; }
+
+void print_log_value<std::byte>::operator()(std::ostream& os, std::byte const& t) const {
+    print_log_value<unsigned char>()(os, static_cast<unsigned char>(t));
 }
 
 void print_log_value<bool>::operator()(std::ostream& os, bool const& t) const { os << std::boolalpha << t; }
