@@ -3,7 +3,7 @@
 set(_fault_saved_runner ${VEXIL_GOLDEN_RUNNER})
 set(VEXIL_GOLDEN_RUNNER ${CMAKE_CURRENT_SOURCE_DIR}/fault_run.py)
 
-set(VEXIL_FAULT_ARGS --color_output=no --logger=HRF,unit_scope:JUNIT,error,junit.xml)
+set(VEXIL_FAULT_ARGS --logger=HRF,unit_scope:JUNIT,error,junit.xml)
 set(VEXIL_FAULT_PLACES body setup teardown global observer init precondition)
 set(VEXIL_FAULT_KINDS exception null_read div_zero abort overflow timeout)
 # The whole JUnit document is compared for these; the checker below covers the rest.
@@ -53,10 +53,10 @@ set_tests_properties(golden.fault_junit_documents PROPERTIES FIXTURES_REQUIRED f
 
 # Edges: a huge exception message, a test that leaves the log and report streams
 # in hexadecimal, 1,000 nested suites, 100,000 test cases, sinks that cannot be written.
-golden(fault_long_message fault_extremes ARGS --color_output=no --logger=HRF,error:JUNIT,error,junit.xml -- long_message)
-golden(fault_flags fault_extremes ARGS --color_output=no --log_level=unit_scope --report_level=short -- flags)
-golden(fault_nested fault_extremes ARGS --color_output=no --report_level=short --logger=HRF,error:JUNIT,error,junit.xml -- nested)
-golden(fault_many fault_extremes ARGS --color_output=no --report_level=short --logger=HRF,error:JUNIT,error,junit.xml -- many)
+golden(fault_long_message fault_extremes ARGS --logger=HRF,error:JUNIT,error,junit.xml -- long_message)
+golden(fault_flags fault_extremes ARGS --log_level=unit_scope --report_level=short -- flags)
+golden(fault_nested fault_extremes ARGS --report_level=short --logger=HRF,error:JUNIT,error,junit.xml -- nested)
+golden(fault_many fault_extremes ARGS --report_level=short --logger=HRF,error:JUNIT,error,junit.xml -- many)
 golden(fault_sink_missing_dir fault_extremes ARGS --report_level=detailed --report_sink=/nonexistent/dir/report.txt
   --logger=HRF,all,/nonexistent/dir/log.txt:XML,all,/nonexistent/dir/log.xml:JUNIT,all,/nonexistent/dir/junit.xml -- failing)
 golden(fault_sink_full fault_extremes ARGS --report_level=detailed --report_sink=/dev/full
@@ -66,16 +66,16 @@ foreach(c IN ITEMS fault_long_message fault_nested fault_many)
 endforeach()
 
 # A forked child that calls exit() writes nothing the parent had buffered: the XML log holds each entry once.
-golden(fault_fork_exit_xml fault_matrix ARGS --color_output=no --report_level=no --logger=XML,unit_scope,log.xml
+golden(fault_fork_exit_xml fault_matrix ARGS --report_level=no --logger=XML,unit_scope,log.xml
   -- body fork_exit FILES log.xml)
 
 # A test that closes descriptors it does not own and opens a file of its own:
 # the XML log goes on in its file, the test's file holds only what the test wrote.
-golden(fault_close_fds_xml fault_matrix ARGS --color_output=no --report_level=no --logger=XML,unit_scope,log.xml
+golden(fault_close_fds_xml fault_matrix ARGS --report_level=no --logger=XML,unit_scope,log.xml
   -- body close_fds FILES log.xml own.txt)
 
 # Sinks CI can trust: a failed write turns a success into 200; one file named by two sinks is refused.
-golden(fault_sink_write_error fault_matrix ARGS --color_output=no --logger=HRF,error:JUNIT,error,/dev/full -- body none)
+golden(fault_sink_write_error fault_matrix ARGS --logger=HRF,error:JUNIT,error,/dev/full -- body none)
 golden(fault_sink_named_twice fault_matrix ARGS --logger=XML,all,same.xml:JUNIT,all,same.xml -- body none)
 
 # Processes started together with the default JUnit name each claim a file of their own.

@@ -1,1 +1,1 @@
-golden(perf_shortcut perf_shortcut ARGS --color_output=no --report_level=detailed)
+golden(perf_shortcut perf_shortcut ARGS --report_level=detailed)

@@ -17,6 +17,9 @@ if(CMAKE_SCRIPT_MODE_FILE)
   return()
 endif()
 
+# Parsing, help and usage are tested on exactly the command lines below.
+set(VEXIL_GOLDEN_COLOR_DEFAULT)
+
 golden(rt_help_plain rt_module ARGS --help ENV VEXIL_TEST_COLOR_OUTPUT=no)
 golden(rt_help_color rt_module ARGS --help)
 golden(rt_help_rand rt_module ARGS --help=rand --no_color_output)

@@ -1,5 +1,5 @@
 # Tools and faults on threads other than the one running the tree.
-set(VEXIL_THREADS_FAULT_ARGS --run_test=faults --color_output=no --report_level=short --report_sink=stdout
+set(VEXIL_THREADS_FAULT_ARGS --run_test=faults --report_level=short --report_sink=stdout
   --logger=HRF,unit_scope:JUNIT,error,junit.xml)
 golden(threads_worker_null_read threads ARGS ${VEXIL_THREADS_FAULT_ARGS} -- null_read)
 golden(threads_worker_throw threads ARGS ${VEXIL_THREADS_FAULT_ARGS} -- throw)
@@ -12,7 +12,7 @@ golden(threads_worker_alarm threads ARGS ${VEXIL_THREADS_FAULT_ARGS} -- alarm)
 golden(threads_interrupted_inside_an_entry threads ARGS --run_test=interrupted --log_sink=log.txt --report_level=no
   ENV LSAN_OPTIONS=detect_leaks=0)
 # A detached thread still making assertions while the process exits: dropped, no crash.
-golden(threads_outlives_the_run threads ARGS --run_test=late --color_output=no --log_level=message)
+golden(threads_outlives_the_run threads ARGS --run_test=late --log_level=message)
 
 # Exact counts, whole entries carrying their own thread's context, and
 # well-formed documents, over repeated runs; the faults' documents complete.

@@ -1,5 +1,5 @@
-#ifndef VEXIL_TEST_TESTS_UNIT_ESCAPE_CODES_HPP
-#define VEXIL_TEST_TESTS_UNIT_ESCAPE_CODES_HPP
+#ifndef VEXIL_TEST_TESTS_UNIT_COMMON_ESCAPE_CODES_HPP
+#define VEXIL_TEST_TESTS_UNIT_COMMON_ESCAPE_CODES_HPP
 
 // The terminal colour sequences the usage and help texts are expected to hold.
 #include <string>

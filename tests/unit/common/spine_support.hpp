@@ -1,5 +1,5 @@
-#ifndef VEXIL_TEST_TESTS_UNIT_SPINE_SUPPORT_HPP
-#define VEXIL_TEST_TESTS_UNIT_SPINE_SUPPORT_HPP
+#ifndef VEXIL_TEST_TESTS_UNIT_COMMON_SPINE_SUPPORT_HPP
+#define VEXIL_TEST_TESTS_UNIT_COMMON_SPINE_SUPPORT_HPP
 
 // Shared helpers of the white-box tests of the test tree and the framework.
 #include "framework/framework_state.hpp"

@@ -1,4 +1,5 @@
-// The umbrella header compiles on its own and the shared helpers behave.
+// The shared utilities: const_string, lazy_ostream, colour escapes and XML
+// escaping. The umbrella header comes first, so it also compiles on its own.
 #include <vexil/test/unit_test.hpp>
 #include <vexil/test/support/color.hpp>
 #include <vexil/test/support/xml_escape.hpp>
