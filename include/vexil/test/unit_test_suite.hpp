@@ -126,6 +126,22 @@ inline case_list_gen make_data_cases(Range const& range, char const* var_name, c
     return case_list_gen(file, line, std::move(entries));
 }
 
+template <typename T, typename = void>
+struct is_dataset_like : std::false_type {};
+template <typename T>
+struct is_dataset_like<T, std::void_t<typename T::vexil_dataset_marker>> : std::true_type {};
+
+// A plain range gives one variable; several need a dataset.
+template <typename Body, std::size_t NVars, typename Range,
+          typename = std::enable_if_t<!is_dataset_like<Range>::value>>
+inline case_list_gen make_data_cases(Range const& range, char const*, char const* var_names, const_string file,
+                                     std::uint64_t line) {
+    static_assert(NVars == 1,
+                  "a data-driven case over a range has one variable; for more, give it a dataset "
+                  "(#include <vexil/test/data/test_case.hpp>)");
+    return make_data_cases<Body>(range, var_names, file, line);
+}
+
 template <typename F>
 class global_fixture_impl : public global_fixture {
 public:
@@ -237,20 +253,43 @@ using vexil_auto_test_case_fixture = ::vexil::unit_test::ut_detail::nil_t;
     template <typename type_name>                                                                             \
     void test_name<type_name>::test_method()
 
-// VEXIL_DATA_TEST_CASE(name, range, var): a suite `name` with one case per element (_0, _1, ...).
-#define VEXIL_DATA_TEST_CASE(test_name, range, var)                                                           \
-    struct test_name : public vexil_auto_test_case_fixture {                                                  \
-        template <typename VEXIL_UT_SAMPLE>                                                                   \
-        void test_method(VEXIL_UT_SAMPLE const& var);                                                         \
+// VEXIL_DATA_TEST_CASE(name, data, var...): a suite `name` with one case per
+// sample of data (_0, _1, ...). data is a range (one variable) or, with
+// <vexil/test/data/test_case.hpp>, a dataset with as many values per sample
+// as there are variables. VEXIL_DATA_TEST_CASE_F runs each case in a fixture.
+#define VEXIL_DATA_TEST_CASE(test_name, ...) \
+    VEXIL_UT_DATA_CASE_IMPL(test_name, vexil_auto_test_case_fixture, __VA_ARGS__)
+#define VEXIL_DATA_TEST_CASE_F(fixture, test_name, ...) VEXIL_UT_DATA_CASE_IMPL(test_name, fixture, __VA_ARGS__)
+
+#define VEXIL_UT_DATA_CASE_IMPL(test_name, F, data, ...)                                                      \
+    struct test_name : public F {                                                                             \
+        template <VEXIL_PP_CAT(VEXIL_UT_DATA_TPARAMS_, VEXIL_PP_NARG(__VA_ARGS__))>                           \
+        void test_method(VEXIL_PP_CAT(VEXIL_UT_DATA_PARAMS_, VEXIL_PP_NARG(__VA_ARGS__))(__VA_ARGS__));       \
     };                                                                                                        \
     static VEXIL_UT_NS::auto_test_unit_registrar VEXIL_PP_CAT(test_name, _vexil_suite_registrar)(             \
         ::vexil::const_string(#test_name), VEXIL_TT_FILE, VEXIL_TT_LINE, VEXIL_UT_NO_DECORATORS);             \
     static VEXIL_UT_NS::auto_test_unit_registrar VEXIL_PP_CAT(test_name, _vexil_cases_registrar)(             \
-        VEXIL_UT_NS::make_data_cases<test_name>(range, #var, VEXIL_TT_FILE, VEXIL_TT_LINE),                   \
+        VEXIL_UT_NS::make_data_cases<test_name, VEXIL_PP_NARG(__VA_ARGS__)>(data, #test_name, #__VA_ARGS__,   \
+                                                                            VEXIL_TT_FILE, VEXIL_TT_LINE),    \
         VEXIL_UT_NO_DECORATORS);                                                                              \
     static VEXIL_UT_NS::auto_test_unit_registrar VEXIL_PP_CAT(test_name, _vexil_end_registrar)(1);            \
-    template <typename VEXIL_UT_SAMPLE>                                                                       \
-    void test_name::test_method(VEXIL_UT_SAMPLE const& var)
+    template <VEXIL_PP_CAT(VEXIL_UT_DATA_TPARAMS_, VEXIL_PP_NARG(__VA_ARGS__))>                               \
+    void test_name::test_method(VEXIL_PP_CAT(VEXIL_UT_DATA_PARAMS_, VEXIL_PP_NARG(__VA_ARGS__))(__VA_ARGS__))
+
+#define VEXIL_UT_DATA_TPARAMS_1 typename VEXIL_UT_S1
+#define VEXIL_UT_DATA_TPARAMS_2 VEXIL_UT_DATA_TPARAMS_1, typename VEXIL_UT_S2
+#define VEXIL_UT_DATA_TPARAMS_3 VEXIL_UT_DATA_TPARAMS_2, typename VEXIL_UT_S3
+#define VEXIL_UT_DATA_TPARAMS_4 VEXIL_UT_DATA_TPARAMS_3, typename VEXIL_UT_S4
+#define VEXIL_UT_DATA_TPARAMS_5 VEXIL_UT_DATA_TPARAMS_4, typename VEXIL_UT_S5
+#define VEXIL_UT_DATA_TPARAMS_6 VEXIL_UT_DATA_TPARAMS_5, typename VEXIL_UT_S6
+#define VEXIL_UT_DATA_TPARAMS_7 VEXIL_UT_DATA_TPARAMS_6, typename VEXIL_UT_S7
+#define VEXIL_UT_DATA_PARAMS_1(a) VEXIL_UT_S1 const& a
+#define VEXIL_UT_DATA_PARAMS_2(a, b) VEXIL_UT_DATA_PARAMS_1(a), VEXIL_UT_S2 const& b
+#define VEXIL_UT_DATA_PARAMS_3(a, b, c) VEXIL_UT_DATA_PARAMS_2(a, b), VEXIL_UT_S3 const& c
+#define VEXIL_UT_DATA_PARAMS_4(a, b, c, d) VEXIL_UT_DATA_PARAMS_3(a, b, c), VEXIL_UT_S4 const& d
+#define VEXIL_UT_DATA_PARAMS_5(a, b, c, d, e) VEXIL_UT_DATA_PARAMS_4(a, b, c, d), VEXIL_UT_S5 const& e
+#define VEXIL_UT_DATA_PARAMS_6(a, b, c, d, e, f) VEXIL_UT_DATA_PARAMS_5(a, b, c, d, e), VEXIL_UT_S6 const& f
+#define VEXIL_UT_DATA_PARAMS_7(a, b, c, d, e, f, g) VEXIL_UT_DATA_PARAMS_6(a, b, c, d, e, f), VEXIL_UT_S7 const& g
 
 // Set-up and tear-down around the whole run: F's constructor and destructor
 // (and its setup()/teardown(), when it has them).
