@@ -5,6 +5,7 @@
 #include "framework/test_protocol.hpp"
 #include "framework/passed_shortcut.hpp"
 #include "framework/timer.hpp"
+#include "runtime/parameter_access.hpp"
 
 #include <vexil/test/auto_registration.hpp>
 #include <vexil/test/progress_monitor.hpp>
@@ -219,7 +220,7 @@ monitor_outcome report_after_body(test_case const& tc, execution_exception::erro
 std::vector<test_unit_id> children_in_order(test_suite const& ts) {
     std::vector<test_unit_id> order;
     order.reserve(ts.ranked_children.size());
-    bool const shuffled = impl::parameter_or<std::uint32_t>(runtime_config::vxrt_random_seed, 0) != 0;
+    bool const shuffled = runtime_config::get_or<std::uint32_t>(runtime_config::vxrt_random_seed, 0) != 0;
     state::random_generator_helper const rand_gen;
 
     auto it = ts.ranked_children.begin();
@@ -564,7 +565,7 @@ void run(test_unit_id id, bool continue_test) {
     // A shard may be left with nothing to run: it passes.
     if (tcc.count == 0 && !shard.active()) {
         bool const filtered =
-            !impl::parameter_or(runtime_config::vxrt_run_filters, std::vector<std::string>()).empty();
+            !runtime_config::get_or(runtime_config::vxrt_run_filters, std::vector<std::string>()).empty();
         throw setup_error(filtered ? "no test cases matching filter or all test cases were disabled"
                                    : "test tree is empty");
     }
@@ -612,7 +613,7 @@ void run(test_unit_id id, bool continue_test) {
         impl::set_foreign_tools_open(true);
         vexil::detail::set_foreign_fault_handler(&end_run_after_foreign_fault);
 
-        std::uint32_t seed = impl::parameter_or<std::uint32_t>(runtime_config::vxrt_random_seed, 0);
+        std::uint32_t seed = runtime_config::get_or<std::uint32_t>(runtime_config::vxrt_random_seed, 0);
         if (seed != 0) {
             if (seed == 1)
                 seed = static_cast<std::uint32_t>(static_cast<unsigned long>(std::rand()) ^

@@ -253,14 +253,6 @@ thread_context& this_thread_context();
 // them) since the program began.
 bool run_was_announced();
 
-// A parameter's value, or the given default when the store has none (the
-// parameters are always set after initialization; white-box callers may skip it).
-template <typename T>
-T parameter_or(std::string const& name, T const& default_value) {
-    runtime::arguments_store& store = runtime_config::argument_store();
-    return store.has(name) ? store.get<T>(name) : default_value;
-}
-
 // Sets the current unit and restores the previous one on every exit path.
 class current_unit_scope {
 public:

@@ -8,6 +8,7 @@
 #include <vexil/test/runtime/parser.hpp>
 #include <vexil/test/unit_test_log_formatter.hpp>
 
+#include "runtime/parameter_access.hpp"
 #include "runtime/value_names.hpp"
 
 #include <cstdint>
@@ -500,8 +501,7 @@ void init(int& argc, char** argv) {
         }
         finalize_arguments(parameters, arguments);
 
-        bool use_color = true;
-        if (arguments.has(vxrt_color_output)) use_color = arguments.get<bool>(vxrt_color_output);
+        bool const use_color = color_output_requested();
 
         if (arguments.get<bool>(vxrt_version)) {
             need_parser()->version(std::cerr);
