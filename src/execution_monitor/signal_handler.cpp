@@ -242,13 +242,20 @@ void restore_kept(int sig) noexcept {
     s_kept[sig].kept = false;
 }
 
+// Turns the alternate stack off; -1 with errno when sigaltstack fails.
+int disable_alt_stack() noexcept {
+    stack_t disable{};
+    disable.ss_flags = SS_DISABLE;
+    // With SS_DISABLE the kernel ignores buffer and size: 32768 is a
+    // placeholder, not execution_monitor::alt_stack_size, and need not follow it.
+    disable.ss_size = 32768;
+    return ::sigaltstack(&disable, nullptr);
+}
+
 void remove_kept_stack() noexcept {
     if (!s_kept_stack)
         return;
-    stack_t disable{};
-    disable.ss_flags = SS_DISABLE;
-    disable.ss_size = 32768;
-    ::sigaltstack(&disable, nullptr);
+    disable_alt_stack();
     s_kept_stack = nullptr;
 }
 
@@ -438,6 +445,9 @@ signal_handler::signal_handler(bool catch_system_errors, bool catch_fpe, std::ui
         bool const park = outermost_in_batch();
         if (park && (!alt_stack || s_kept_stack != alt_stack))
             remove_kept_stack();
+        // The handlers run on the monitor's buffer, not on the stack that
+        // faulted: after a stack overflow there is no room left there to run
+        // a handler, and the overflow could not be reported.
         stack_t ours{};
         ours.ss_sp = alt_stack;
         ours.ss_size = execution_monitor::alt_stack_size;
@@ -525,11 +535,7 @@ signal_handler::~signal_handler() {
     if (m_installed_alt_stack && m_park_alt_stack) {
         s_kept_stack = m_alt_stack;
     } else if (m_installed_alt_stack) {
-        stack_t disable{};
-        disable.ss_sp = nullptr;
-        disable.ss_size = 32768;
-        disable.ss_flags = SS_DISABLE;
-        if (::sigaltstack(&disable, nullptr) == -1) {
+        if (disable_alt_stack() == -1) {
             int const err = errno;
             std::cerr << "******** errors disabling the alternate stack:" << std::endl
                       << "\t#error:" << err << std::endl

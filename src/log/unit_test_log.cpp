@@ -237,6 +237,8 @@ void unit_test_log_t::test_finish() {
 }
 
 void unit_test_log_t::test_aborted() {
+    // A fixed line, not __LINE__: the XML log records this entry's file and
+    // line, and that output must not change whenever this file is edited.
     (unit_test_log << log::begin(__FILE__, 205))(log_message) << const_string("Test is aborted");
 }
 
