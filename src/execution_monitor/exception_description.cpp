@@ -70,7 +70,14 @@ std::string safe_what(std::exception const& ex) {
 }
 
 // The rows of the monitor's handler ladder, in its order: an object matching
-// several is described as the first.
+// several is described as the first. The order matters although the standard
+// rows look identical. vexil::exception comes before them: what
+// VEXIL_THROW_EXCEPTION throws derives from it and from the thrown standard
+// type, and must be described with its diagnostic information and location.
+// The standard rows, each class before its bases, are not one std::exception
+// clause because that would miss an object whose std::exception base is
+// ambiguous (one derived from two standard classes); the first unambiguous row
+// catches it.
 exception_description describe_exception(std::exception_ptr const& ep) {
     exception_description d;
     if (!ep) {

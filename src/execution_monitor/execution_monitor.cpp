@@ -78,6 +78,7 @@ execution_monitor::execution_monitor()
 execution_monitor::~execution_monitor() { detail::signal_batch::forget_stack(alt_stack_buffer.get()); }
 
 int execution_monitor::catch_signals(std::function<int()> const& F) {
+    // Where the signal handlers run, so that a stack overflow can be reported.
     if (p_use_alt_stack && !alt_stack_buffer)
         alt_stack_buffer.reset(new char[alt_stack_size]);
 
@@ -101,6 +102,12 @@ int execution_monitor::execute(std::function<int()> const& F) {
         p_catch_system_errors = false;
 
     using ee = execution_exception;
+    // The order matters: an object that several clauses match lands in the
+    // first. The two clauses that only rethrow look alike, but each keeps its
+    // own kind out of the catch-all: an execution_exception is already a
+    // report (from report_error or a nested monitor) and must not be described
+    // again as an unknown C++ exception; a thread cancellation must go on
+    // unwinding, as swallowing __forced_unwind aborts the process.
     try {
         return catch_signals(F);
     } catch (detail::system_signal_exception const& ex) {

@@ -5,6 +5,7 @@
 #include "framework/test_protocol.hpp"
 #include "framework/passed_shortcut.hpp"
 #include "framework/timer.hpp"
+#include "runtime/parameter_access.hpp"
 
 #include <vexil/test/auto_registration.hpp>
 #include <vexil/test/progress_monitor.hpp>
@@ -103,19 +104,19 @@ std::size_t state::random_generator_helper::operator()(std::size_t n) const {
 
 // ---------------------------------------------------------------- sibling order
 
-int impl::tu_depth(test_unit_id tu_id, test_unit_id root, order_info_per_tu& tuoi) {
+int impl::tu_depth(test_unit_id tu_id, test_unit_id root, order_info_per_tu& order_info_by_unit) {
     if (tu_id == root) return 0;
     if (tu_id == invalid_test_unit_id) return -2;  // climbed past the top without meeting root
 
-    order_info& info = tuoi[tu_id];
+    order_info& info = order_info_by_unit[tu_id];
     if (info.depth == -1) {
-        int const parent_depth = tu_depth(framework::get(tu_id, unit_type_any).parent_id, root, tuoi);
+        int const parent_depth = tu_depth(framework::get(tu_id, unit_type_any).parent_id, root, order_info_by_unit);
         info.depth = parent_depth < 0 ? -2 : parent_depth + 1;
     }
     return info.depth;
 }
 
-counter_t impl::assign_sibling_rank(test_unit_id tu_id, order_info_per_tu& tuoi) {
+counter_t impl::assign_sibling_rank(test_unit_id tu_id, order_info_per_tu& order_info_by_unit) {
     test_unit& tu = framework::get(tu_id, unit_type_any);
     if (tu.sibling_rank == rank_in_progress)
         throw setup_error("Cyclic dependency detected involving test unit \"" + tu.full_name() + "\"");
@@ -124,24 +125,24 @@ counter_t impl::assign_sibling_rank(test_unit_id tu_id, order_info_per_tu& tuoi)
     tu.sibling_rank = rank_in_progress;
     counter_t rank = 1;
     // Looked up, not inserted: most units depend on no sibling and need no entry.
-    auto const found = tuoi.find(tu_id);
-    if (found != tuoi.end() && !found->second.dependent_siblings.empty()) {
+    auto const found = order_info_by_unit.find(tu_id);
+    if (found != order_info_by_unit.end() && !found->second.dependent_siblings.empty()) {
         // Copy: the recursion may create map entries.
         std::vector<test_unit_id> const siblings = found->second.dependent_siblings;
-        for (test_unit_id s : siblings) rank = std::max(rank, assign_sibling_rank(s, tuoi) + 1);
+        for (test_unit_id s : siblings) rank = std::max(rank, assign_sibling_rank(s, order_info_by_unit) + 1);
     }
     tu.sibling_rank = rank;
     return rank;
 }
 
-void state::deduce_siblings_order(test_unit_id tu_id, test_unit_id root, impl::order_info_per_tu& tuoi) {
+void state::deduce_siblings_order(test_unit_id tu_id, test_unit_id root, impl::order_info_per_tu& order_info_by_unit) {
     test_unit& tu = framework::get(tu_id, unit_type_any);
 
     for (test_unit_id dep : tu.dependencies) {
         test_unit_id from = tu_id;
         test_unit_id to = dep;
-        int from_depth = impl::tu_depth(from, root, tuoi);
-        int to_depth = impl::tu_depth(to, root, tuoi);
+        int from_depth = impl::tu_depth(from, root, order_info_by_unit);
+        int to_depth = impl::tu_depth(to, root, order_info_by_unit);
         // A dependency leading outside the tree being finalized cannot order siblings in it.
         if (from_depth < 0 || to_depth < 0) continue;
 
@@ -162,17 +163,18 @@ void state::deduce_siblings_order(test_unit_id tu_id, test_unit_id root, impl::o
             test_unit const& cyclic = framework::get(from, unit_type_any);
             throw setup_error("Cyclic dependency detected involving test unit \"" + cyclic.full_name() + "\"");
         }
-        tuoi[from].dependent_siblings.push_back(to);
+        order_info_by_unit[from].dependent_siblings.push_back(to);
     }
 
     if (tu.type != unit_type_suite) return;
     test_suite& ts = static_cast<test_suite&>(tu);
 
-    for (test_unit_id child : ts.children) deduce_siblings_order(child, root, tuoi);
+    for (test_unit_id child : ts.children) deduce_siblings_order(child, root, order_info_by_unit);
 
     ts.ranked_children.clear();
     ts.ranked_children.reserve(ts.children.size());
-    for (test_unit_id child : ts.children) ts.ranked_children.emplace_back(impl::assign_sibling_rank(child, tuoi), child);
+    for (test_unit_id child : ts.children)
+        ts.ranked_children.emplace_back(impl::assign_sibling_rank(child, order_info_by_unit), child);
     std::stable_sort(ts.ranked_children.begin(), ts.ranked_children.end(),
                      [](auto const& a, auto const& b) { return a.first < b.first; });
 }
@@ -219,7 +221,7 @@ monitor_outcome report_after_body(test_case const& tc, execution_exception::erro
 std::vector<test_unit_id> children_in_order(test_suite const& ts) {
     std::vector<test_unit_id> order;
     order.reserve(ts.ranked_children.size());
-    bool const shuffled = impl::parameter_or<std::uint32_t>(runtime_config::vxrt_random_seed, 0) != 0;
+    bool const shuffled = runtime_config::get_or<std::uint32_t>(runtime_config::vxrt_random_seed, 0) != 0;
     state::random_generator_helper const rand_gen;
 
     auto it = ts.ranked_children.begin();
@@ -243,7 +245,7 @@ std::vector<test_unit_id> children_in_order(test_suite const& ts) {
 }  // namespace
 
 monitor_outcome state::execute_test_tree(test_unit_id tu_id, std::uint64_t timeout_us,
-                                         random_generator_helper const* rgh) {
+                                         random_generator_helper const* random_generator) {
     test_unit const& tu = framework::get(tu_id, unit_type_any);
     if (!tu.is_enabled()) return outcome_ok;
 
@@ -312,7 +314,7 @@ monitor_outcome state::execute_test_tree(test_unit_id tu_id, std::uint64_t timeo
             test_suite const& ts = static_cast<test_suite const&>(tu);
             for (test_unit_id child : children_in_order(ts)) {
                 std::uint64_t const cb = child_budget(t, tm);
-                result = std::min(result, execute_test_tree(child, cb, rgh));
+                result = std::min(result, execute_test_tree(child, cb, random_generator));
                 if (is_critical(result)) break;
 
                 elapsed = tm.elapsed_microseconds();
@@ -564,7 +566,7 @@ void run(test_unit_id id, bool continue_test) {
     // A shard may be left with nothing to run: it passes.
     if (tcc.count == 0 && !shard.active()) {
         bool const filtered =
-            !impl::parameter_or(runtime_config::vxrt_run_filters, std::vector<std::string>()).empty();
+            !runtime_config::get_or(runtime_config::vxrt_run_filters, std::vector<std::string>()).empty();
         throw setup_error(filtered ? "no test cases matching filter or all test cases were disabled"
                                    : "test tree is empty");
     }
@@ -612,7 +614,7 @@ void run(test_unit_id id, bool continue_test) {
         impl::set_foreign_tools_open(true);
         vexil::detail::set_foreign_fault_handler(&end_run_after_foreign_fault);
 
-        std::uint32_t seed = impl::parameter_or<std::uint32_t>(runtime_config::vxrt_random_seed, 0);
+        std::uint32_t seed = runtime_config::get_or<std::uint32_t>(runtime_config::vxrt_random_seed, 0);
         if (seed != 0) {
             if (seed == 1)
                 seed = static_cast<std::uint32_t>(static_cast<unsigned long>(std::rand()) ^

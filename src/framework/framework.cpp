@@ -151,8 +151,8 @@ void finalize_setup_phase(test_unit_id master_tu_id) {
     impl::apply_decorators ad;
     traverse_test_tree(master_tu_id, ad, true);
 
-    impl::order_info_per_tu tuoi;
-    s_frk_state().deduce_siblings_order(master_tu_id, master_tu_id, tuoi);
+    impl::order_info_per_tu order_info_by_unit;
+    s_frk_state().deduce_siblings_order(master_tu_id, master_tu_id, order_info_by_unit);
 
     s_frk_state().finalize_default_run_status(master_tu_id, test_unit::status_invalid);
 }

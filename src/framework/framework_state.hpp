@@ -40,8 +40,8 @@ struct order_info {
 using order_info_per_tu = std::map<test_unit_id, order_info>;
 
 // Depth below root; negative when the unit does not lie beneath root.
-int tu_depth(test_unit_id tu_id, test_unit_id root, order_info_per_tu& tuoi);
-counter_t assign_sibling_rank(test_unit_id tu_id, order_info_per_tu& tuoi);
+int tu_depth(test_unit_id tu_id, test_unit_id root, order_info_per_tu& order_info_by_unit);
+counter_t assign_sibling_rank(test_unit_id tu_id, order_info_per_tu& order_info_by_unit);
 
 // Puts a global fixture among a unit's fixtures for the duration of a run.
 class global_fixture_handle : public test_unit_fixture {
@@ -177,9 +177,11 @@ public:
     bool finalize_run_status(test_unit_id tu_id);
 
     // Execution
-    void deduce_siblings_order(test_unit_id tu_id, test_unit_id root, impl::order_info_per_tu& tuoi);
+    void deduce_siblings_order(test_unit_id tu_id, test_unit_id root, impl::order_info_per_tu& order_info_by_unit);
+    // random_generator is only handed down to the children: the shuffle draws
+    // from a helper of its own.
     monitor_outcome execute_test_tree(test_unit_id tu_id, std::uint64_t timeout_us = 0,
-                                      random_generator_helper const* rgh = nullptr);
+                                      random_generator_helper const* random_generator = nullptr);
 
     // Observer notifications in ascending priority order (descending for the finish events).
     // Each walks a snapshot, so that an observer may (un)register observers
@@ -252,14 +254,6 @@ thread_context& this_thread_context();
 // Whether some run has announced its start to the observers (the log among
 // them) since the program began.
 bool run_was_announced();
-
-// A parameter's value, or the given default when the store has none (the
-// parameters are always set after initialization; white-box callers may skip it).
-template <typename T>
-T parameter_or(std::string const& name, T const& default_value) {
-    runtime::arguments_store& store = runtime_config::argument_store();
-    return store.has(name) ? store.get<T>(name) : default_value;
-}
 
 // Sets the current unit and restores the previous one on every exit path.
 class current_unit_scope {

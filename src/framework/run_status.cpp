@@ -1,5 +1,6 @@
 // Default and effective run statuses, and the run_test filter language.
 #include "framework/framework_state.hpp"
+#include "runtime/parameter_access.hpp"
 
 #include <vexil/test/unit_test_log.hpp>
 #include <vexil/test/unit_test_parameters.hpp>
@@ -243,7 +244,7 @@ bool state::deduce_run_status(test_unit_id root) {
     bool selector_seen = false;
 
     std::vector<std::string> const filters =
-        impl::parameter_or(runtime_config::vxrt_run_filters, std::vector<std::string>());
+        runtime_config::get_or(runtime_config::vxrt_run_filters, std::vector<std::string>());
     for (std::string const& spec : filters) {
         if (spec.empty()) throw setup_error("Invalid filter specification");
 

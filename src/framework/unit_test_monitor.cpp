@@ -1,6 +1,8 @@
 // Runs test code under the execution monitor and condenses its errors into outcomes.
+#include "framework/monitor_configuration.hpp"
 #include "framework/tool_lock.hpp"
 #include "log/file_sink.hpp"
+#include "runtime/parameter_access.hpp"
 
 #include <vexil/test/framework.hpp>
 #include <vexil/test/unit_test_monitor.hpp>
@@ -50,27 +52,34 @@ monitor_flags& s_flags() {
 
 }  // namespace
 
-monitor_outcome unit_test_monitor_t::execute_and_translate(std::function<void()> const& func,
-                                                           std::uint64_t timeout_microseconds) {
-    // Read on every call: a parameter changed between calls takes effect at the next one.
+void ut_detail::configure_monitor(execution_monitor& monitor, std::uint64_t timeout_microseconds,
+                                  missing_parameter missing) {
     static std::string const* const names[monitor_flags::count] = {
         &runtime_config::vxrt_catch_sys_errors, &runtime_config::vxrt_auto_start_dbg,
         &runtime_config::vxrt_use_alt_stack, &runtime_config::vxrt_detect_fp_except};
+    // The parameters' own defaults, in the order of names.
+    static bool const defaults[monitor_flags::count] = {true, false, true, false};
+
     runtime::arguments_store const& store = runtime_config::argument_store();
     monitor_flags& flags = s_flags();
-    if ((flags.valid && flags.version == store.version()) || flags.refresh(store, names)) {
-        p_catch_system_errors = *flags.values[0];
-        p_auto_start_dbg = *flags.values[1];
-        p_use_alt_stack = *flags.values[2];
-        p_detect_fp_exceptions = *flags.values[3] ? 1u : 0u;
-    } else {
-        // Missing or mistyped: the ordinary reads report it.
-        p_catch_system_errors = runtime_config::get<bool>(runtime_config::vxrt_catch_sys_errors);
-        p_auto_start_dbg = runtime_config::get<bool>(runtime_config::vxrt_auto_start_dbg);
-        p_use_alt_stack = runtime_config::get<bool>(runtime_config::vxrt_use_alt_stack);
-        p_detect_fp_exceptions = runtime_config::get<bool>(runtime_config::vxrt_detect_fp_except) ? 1u : 0u;
-    }
-    p_timeout = timeout_microseconds;
+    bool const cached = (flags.valid && flags.version == store.version()) || flags.refresh(store, names);
+    // Not cached means missing or mistyped: the ordinary reads report it (a
+    // mistyped value fails under either choice).
+    auto const read = [&](int i) -> bool {
+        if (cached) return *flags.values[i];
+        return missing == missing_parameter::takes_default ? runtime_config::get_or(*names[i], defaults[i])
+                                                           : runtime_config::get<bool>(*names[i]);
+    };
+    monitor.p_catch_system_errors = read(0);
+    monitor.p_auto_start_dbg = read(1);
+    monitor.p_use_alt_stack = read(2);
+    monitor.p_detect_fp_exceptions = read(3) ? 1u : 0u;
+    monitor.p_timeout = timeout_microseconds;
+}
+
+monitor_outcome unit_test_monitor_t::execute_and_translate(std::function<void()> const& func,
+                                                           std::uint64_t timeout_microseconds) {
+    ut_detail::configure_monitor(*this, timeout_microseconds, ut_detail::missing_parameter::fails);
 
     framework::impl::tool_mutex_type& tools = framework::impl::tool_mutex();
     unsigned const tools_depth = tools.depth_held();

@@ -1,5 +1,7 @@
 #include <vexil/test/output/compiler_log_formatter.hpp>
 
+#include "runtime/parameter_access.hpp"
+
 #include <vexil/test/execution_monitor.hpp>
 #include <vexil/test/framework.hpp>
 #include <vexil/test/support/build_info.hpp>
@@ -30,8 +32,7 @@ std::string test_phase_identifier() {
 }  // namespace
 
 void compiler_log_formatter::log_start(std::ostream& output, counter_t test_cases_amount) {
-    use_color = !runtime_config::argument_store().has(runtime_config::vxrt_color_output) ||
-                runtime_config::get<bool>(runtime_config::vxrt_color_output);
+    use_color = runtime_config::color_output_requested();
     if (test_cases_amount > 0)
         output << "Running " << test_cases_amount << " test " << (test_cases_amount > 1 ? "cases" : "case")
                << "...\n";

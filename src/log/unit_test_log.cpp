@@ -3,6 +3,7 @@
 #include "framework/passed_shortcut.hpp"
 #include "framework/thread_object.hpp"
 #include "framework/tool_lock.hpp"
+#include "runtime/parameter_access.hpp"
 
 #include <vexil/test/execution_monitor.hpp>
 #include <vexil/test/framework.hpp>
@@ -215,8 +216,7 @@ unit_test_log_t& unit_test_log = unit_test_log_t::instance();
 // saw when the stream was attached, whatever test code left on the stream.
 
 void unit_test_log_t::test_start(counter_t test_cases_amount) {
-    bool const build_info = runtime_config::argument_store().has(runtime_config::vxrt_build_info) &&
-                            runtime_config::get<bool>(runtime_config::vxrt_build_info);
+    bool const build_info = runtime_config::get_or(runtime_config::vxrt_build_info, false);
     for (auto& d : s_log_impl().log_formatter_data) {
         if (!d.enabled || d.formatter->get_log_level() == log_nothing) continue;
         d.restore_stream();
@@ -237,6 +237,8 @@ void unit_test_log_t::test_finish() {
 }
 
 void unit_test_log_t::test_aborted() {
+    // A fixed line, not __LINE__: the XML log records this entry's file and
+    // line, and that output must not change whenever this file is edited.
     (unit_test_log << log::begin(__FILE__, 205))(log_message) << const_string("Test is aborted");
 }
 

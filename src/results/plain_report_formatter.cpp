@@ -1,5 +1,5 @@
 // The human-readable results report.
-#include "results/results_access.hpp"
+#include "runtime/parameter_access.hpp"
 
 #include <vexil/test/output/plain_report_formatter.hpp>
 #include <vexil/test/results_collector.hpp>
@@ -44,7 +44,7 @@ void write_unit(std::ostream& ostr, test_unit const& tu) {
 
 void plain_report_formatter::results_report_start(std::ostream& ostr) {
     indent = 0;
-    use_color = ut_detail::color_output_requested();
+    use_color = runtime_config::color_output_requested();
     ostr << '\n';
 }
 

@@ -1,5 +1,5 @@
 // The progress bar shown while a run advances.
-#include "results/results_access.hpp"
+#include "runtime/parameter_access.hpp"
 
 #include <vexil/test/progress_monitor.hpp>
 #include <vexil/test/support/color.hpp>
@@ -80,7 +80,7 @@ progress_monitor_t& progress_monitor_t::instance() {
 
 void progress_monitor_t::test_start(counter_t test_cases_amount) {
     progress_monitor_impl& impl = s_pm_impl();
-    impl.pm_use_color = ut_detail::color_output_requested();
+    impl.pm_use_color = runtime_config::color_output_requested();
 
     pm_color color;
     impl.display.reset(new progress_display(static_cast<unsigned long>(test_cases_amount), *impl.pm_stream));

@@ -8,6 +8,7 @@
 #include <vexil/test/runtime/parser.hpp>
 #include <vexil/test/unit_test_log_formatter.hpp>
 
+#include "runtime/parameter_access.hpp"
 #include "runtime/value_names.hpp"
 
 #include <cstdint>
@@ -68,7 +69,12 @@ arguments_store& s_arguments_store() {
 using text_modifiers = modifiers<std::string>;
 using flag_modifiers = modifiers<bool>;
 
-// A flag with its long identity (optionally negatable) and optional short one.
+// One helper per kind of parameter, so that each definition in
+// register_parameters reads as its modifiers. Each gives the long identity
+// "--name" and, with a short tag, "-t": the long one first, the order usage
+// lists them in.
+
+// A flag, optionally negatable ("--no_name").
 void add_flag(parameters_store& store, std::string const& name, char const* short_tag, bool negatable,
               flag_modifiers const& m) {
     auto p = std::make_shared<option>(name, m);
@@ -77,12 +83,38 @@ void add_flag(parameters_store& store, std::string const& name, char const* shor
     store.add(std::move(p));
 }
 
-void add_format_parameter(parameters_store& store, std::string const& name, char const* short_tag,
-                          modifiers<output_format> const& m) {
-    auto p = std::make_shared<enum_parameter<output_format>>(name, m);
+// A flag with a single identity whose value, if any, is the next token
+// ("-?" for usage, "--version").
+void add_flag_with_one_id(parameters_store& store, std::string const& name, char const* prefix,
+                          std::string const& tag, flag_modifiers const& m) {
+    auto p = std::make_shared<option>(name, m);
+    p->add_cla_id(prefix, tag, " ");
+    store.add(std::move(p));
+}
+
+template <typename Param, typename T>
+void add_with_ids(parameters_store& store, std::string const& name, char const* short_tag, modifiers<T> const& m) {
+    auto p = std::make_shared<Param>(name, m);
     p->add_cla_id("--", name, "=");
     if (short_tag) p->add_cla_id("-", short_tag, " ");
     store.add(std::move(p));
+}
+
+// A single value of type T.
+template <typename T>
+void add_value(parameters_store& store, std::string const& name, char const* short_tag, modifiers<T> const& m) {
+    add_with_ids<parameter<T>>(store, name, short_tag, m);
+}
+
+// One of the named enumerators of T.
+template <typename T>
+void add_enum(parameters_store& store, std::string const& name, char const* short_tag, modifiers<T> const& m) {
+    add_with_ids<enum_parameter<T>>(store, name, short_tag, m);
+}
+
+// Texts gathered from every occurrence.
+void add_list(parameters_store& store, std::string const& name, char const* short_tag, text_modifiers const& m) {
+    add_with_ids<parameter<std::string, args_repeatable>>(store, name, short_tag, m);
 }
 
 }  // namespace
@@ -119,15 +151,10 @@ void register_parameters(parameters_store& store) {
                        "configure different debugger. For more details on how to configure the debugger see the "
                        "Vexil.Test debug API, specifically the function vexil::debug::set_debugger."));
 
-    {
-        auto p = std::make_shared<parameter<std::string>>(
-            vxrt_break_exec_path,
-            text_modifiers()
-                .description("For the exception safety testing allows to break at specific execution path.")
-                .env_var("VEXIL_TEST_BREAK_EXEC_PATH"));
-        p->add_cla_id("--", vxrt_break_exec_path, "=");
-        store.add(std::move(p));
-    }
+    add_value(store, vxrt_break_exec_path, nullptr,
+              text_modifiers()
+                  .description("For the exception safety testing allows to break at specific execution path.")
+                  .env_var("VEXIL_TEST_BREAK_EXEC_PATH"));
 
     add_flag(store, vxrt_build_info, "i", false,
              flag_modifiers()
@@ -160,37 +187,31 @@ void register_parameters(parameters_store& store) {
                  .help("Enables/disables hardware traps for the floating point exceptions (if supported on your "
                        "platfrom)."));
 
-    {
-        auto p = std::make_shared<parameter<std::uint64_t>>(
-            vxrt_detect_mem_leaks,
-            modifiers<std::uint64_t>()
-                .description("Turns on/off memory leaks detection (optionally breaking on specified alloc order "
-                             "number).")
-                .env_var("VEXIL_TEST_DETECT_MEMORY_LEAK")
-                .default_value(1)
-                .optional_value(1)
-                .value_hint("<alloc order number>")
-                .help("Enables/disables memory leaks detection. This parameter has optional long integer value. "
-                      "The default value is 1, which enables the memory leak detection. The value 0 disables "
-                      "memory leak detection. Any value N greater than 1 is treated as leak allocation number and "
-                      "tells the framework to setup runtime breakpoint at Nth heap allocation. If value is omitted "
-                      "the default value is assumed."));
-        p->add_cla_id("--", vxrt_detect_mem_leaks, "=");
-        store.add(std::move(p));
-    }
+    add_value(store, vxrt_detect_mem_leaks, nullptr,
+              modifiers<std::uint64_t>()
+                  .description("Turns on/off memory leaks detection (optionally breaking on specified alloc order "
+                               "number).")
+                  .env_var("VEXIL_TEST_DETECT_MEMORY_LEAK")
+                  .default_value(1)
+                  .optional_value(1)
+                  .value_hint("<alloc order number>")
+                  .help("Enables/disables memory leaks detection. This parameter has optional long integer value. "
+                        "The default value is 1, which enables the memory leak detection. The value 0 disables "
+                        "memory leak detection. Any value N greater than 1 is treated as leak allocation number and "
+                        "tells the framework to setup runtime breakpoint at Nth heap allocation. If value is omitted "
+                        "the default value is assumed."));
 
-    add_format_parameter(
-        store, vxrt_list_content, nullptr,
-        modifiers<output_format>()
-            .description("Lists the content of test tree - names of all test suites and test cases.")
-            .env_var("VEXIL_TEST_LIST_CONTENT")
-            .default_value(format_invalid)
-            .optional_value(format_hrf)
-            .enum_values({{"HRF", format_hrf}, {"DOT", format_dot}})
-            .help("Lists the test suites and cases of the test module instead of executing the test cases. The "
-                  "format of the desired output can be passed to the command. Currently the framework supports "
-                  "two formats: human readable format (HRF) and dot graph format (DOT). If value is omitted HRF "
-                  "value is assumed."));
+    add_enum(store, vxrt_list_content, nullptr,
+             modifiers<output_format>()
+                 .description("Lists the content of test tree - names of all test suites and test cases.")
+                 .env_var("VEXIL_TEST_LIST_CONTENT")
+                 .default_value(format_invalid)
+                 .optional_value(format_hrf)
+                 .enum_values({{"HRF", format_hrf}, {"DOT", format_dot}})
+                 .help("Lists the test suites and cases of the test module instead of executing the test cases. The "
+                       "format of the desired output can be passed to the command. Currently the framework supports "
+                       "two formats: human readable format (HRF) and dot graph format (DOT). If value is omitted HRF "
+                       "value is assumed."));
 
     add_flag(store, vxrt_list_labels, nullptr, false,
              flag_modifiers()
@@ -200,159 +221,117 @@ void register_parameters(parameters_store& store) {
                        " instructs the framework to list all the the labels defined in the test module instead of "
                        "executing the test cases."));
 
-    add_format_parameter(
-        store, vxrt_log_format, "f",
-        modifiers<output_format>()
-            .description("Specifies log format.")
-            .env_var("VEXIL_TEST_LOG_FORMAT")
-            .default_value(format_hrf)
-            .enum_values(log_format_names())
-            .help("Set the frameowrk's log format to one of the formats supplied by the framework. The only "
-                  "acceptable values for this parameter are the names of the output formats supplied by the "
-                  "framework. By default the framework uses human readable format (HRF) for testing log. This "
-                  "format is similar to compiler error format. Alternatively you can specify XML or JUNIT as log "
-                  "format, which are easier to process by testing automation tools."));
+    add_enum(store, vxrt_log_format, "f",
+             modifiers<output_format>()
+                 .description("Specifies log format.")
+                 .env_var("VEXIL_TEST_LOG_FORMAT")
+                 .default_value(format_hrf)
+                 .enum_values(log_format_names())
+                 .help("Set the frameowrk's log format to one of the formats supplied by the framework. The only "
+                       "acceptable values for this parameter are the names of the output formats supplied by the "
+                       "framework. By default the framework uses human readable format (HRF) for testing log. This "
+                       "format is similar to compiler error format. Alternatively you can specify XML or JUNIT as log "
+                       "format, which are easier to process by testing automation tools."));
 
-    {
-        auto p = std::make_shared<enum_parameter<log_level>>(
-            vxrt_log_level,
-            modifiers<log_level>()
-                .description("Specifies the logging level of the test execution.")
-                .env_var("VEXIL_TEST_LOG_LEVEL")
-                .default_value(log_error)
-                .enum_values(log_level_names())
-                .help("Set the framework's log level. The log level defines the verbosity of the testing logs "
-                      "produced by a test module. The verbosity ranges from a complete log, when all assertions "
-                      "(both successful and failing) are reported, all notifications about test units start and "
-                      "finish are included, to an empty log when nothing is reported to a testing log stream."));
-        p->add_cla_id("--", vxrt_log_level, "=");
-        p->add_cla_id("-", "l", " ");
-        store.add(std::move(p));
-    }
+    add_enum(store, vxrt_log_level, "l",
+             modifiers<log_level>()
+                 .description("Specifies the logging level of the test execution.")
+                 .env_var("VEXIL_TEST_LOG_LEVEL")
+                 .default_value(log_error)
+                 .enum_values(log_level_names())
+                 .help("Set the framework's log level. The log level defines the verbosity of the testing logs "
+                       "produced by a test module. The verbosity ranges from a complete log, when all assertions "
+                       "(both successful and failing) are reported, all notifications about test units start and "
+                       "finish are included, to an empty log when nothing is reported to a testing log stream."));
 
-    {
-        auto p = std::make_shared<parameter<std::string>>(
-            vxrt_log_sink,
-            text_modifiers()
-                .description("Specifies log sink: stdout (default), stderr or file name.")
-                .env_var("VEXIL_TEST_LOG_SINK")
-                .value_hint("<stderr|stdout|file name>")
-                .help("Sets the log sink - the location where Vexil.Test writes the logs of the test execution. It "
-                      "allows to easily redirect the test logs to file or standard streams. By default testing log "
-                      "is directed to standard output."));
-        p->add_cla_id("--", vxrt_log_sink, "=");
-        p->add_cla_id("-", "k", " ");
-        store.add(std::move(p));
-    }
+    add_value(store, vxrt_log_sink, "k",
+              text_modifiers()
+                  .description("Specifies log sink: stdout (default), stderr or file name.")
+                  .env_var("VEXIL_TEST_LOG_SINK")
+                  .value_hint("<stderr|stdout|file name>")
+                  .help("Sets the log sink - the location where Vexil.Test writes the logs of the test execution. It "
+                        "allows to easily redirect the test logs to file or standard streams. By default testing log "
+                        "is directed to standard output."));
 
-    add_format_parameter(
-        store, vxrt_output_format, "o",
-        modifiers<output_format>()
-            .description("Specifies output format (both log and report).")
-            .env_var("VEXIL_TEST_OUTPUT_FORMAT")
-            .enum_values(report_formats())
-            .help("Combines an effect of " + vxrt_report_format + " and " + vxrt_log_format +
-                  " parameters. If this parameter is specified, it overrides the value of other two parameters. "
-                  "This parameter does not have a default value. The only acceptable values are string names of "
-                  "output formats: HRF - human readable format and XML - XML formats for automation tools "
-                  "processing."));
+    add_enum(store, vxrt_output_format, "o",
+             modifiers<output_format>()
+                 .description("Specifies output format (both log and report).")
+                 .env_var("VEXIL_TEST_OUTPUT_FORMAT")
+                 .enum_values(report_formats())
+                 .help("Combines an effect of " + vxrt_report_format + " and " + vxrt_log_format +
+                       " parameters. If this parameter is specified, it overrides the value of other two parameters. "
+                       "This parameter does not have a default value. The only acceptable values are string names of "
+                       "output formats: HRF - human readable format and XML - XML formats for automation tools "
+                       "processing."));
 
-    {
-        auto p = std::make_shared<parameter<std::string, args_repeatable>>(
-            vxrt_combined_logger,
-            text_modifiers()
-                .description("Specifies log level and sink for one or several log format")
-                .env_var("VEXIL_TEST_LOGGER")
-                .value_hint("log_format,log_level,log_sink[:log_format,log_level,log_sink]")
-                .help("Specify one or more logging definition, which include the logger type, level and sink. The "
-                      "log format, level and sink follow the same format as for the argument '--" +
-                      vxrt_log_format + "', '--" + vxrt_log_level + "' and '--" + vxrt_log_sink +
-                      "' respetively. This command can take several logging definition separated by a ':', or be "
-                      "repeated on the command line."));
-        p->add_cla_id("--", vxrt_combined_logger, "=");
-        store.add(std::move(p));
-    }
+    add_list(store, vxrt_combined_logger, nullptr,
+             text_modifiers()
+                 .description("Specifies log level and sink for one or several log format")
+                 .env_var("VEXIL_TEST_LOGGER")
+                 .value_hint("log_format,log_level,log_sink[:log_format,log_level,log_sink]")
+                 .help("Specify one or more logging definition, which include the logger type, level and sink. The "
+                       "log format, level and sink follow the same format as for the argument '--" +
+                       vxrt_log_format + "', '--" + vxrt_log_level + "' and '--" + vxrt_log_sink +
+                       "' respetively. This command can take several logging definition separated by a ':', or be "
+                       "repeated on the command line."));
 
-    {
-        auto p = std::make_shared<parameter<std::uint32_t>>(
-            vxrt_random_seed,
-            modifiers<std::uint32_t>()
-                .description("Allows to switch between sequential and random order of test units execution. "
-                             "Optionally allows to specify concrete seed for random number generator.")
-                .env_var("VEXIL_TEST_RANDOM")
-                .default_value(0)
-                .optional_value(1)
-                .value_hint("<seed>")
-                .help("Instructs the framework to execute the test cases in random order. This parameter accepts "
-                      "an optional unsigned integer argument. If parameter is specified without the argument value "
-                      "testing order is randomized based on current time. Alternatively you can specify any "
-                      "positive value greater than 1 and it will be used as random seed for the run. By default, "
-                      "the test cases are executed in an order defined by their declaration and the optional "
-                      "dependencies among the test units."));
-        p->add_cla_id("--", vxrt_random_seed, "=");
-        store.add(std::move(p));
-    }
+    add_value(store, vxrt_random_seed, nullptr,
+              modifiers<std::uint32_t>()
+                  .description("Allows to switch between sequential and random order of test units execution. "
+                               "Optionally allows to specify concrete seed for random number generator.")
+                  .env_var("VEXIL_TEST_RANDOM")
+                  .default_value(0)
+                  .optional_value(1)
+                  .value_hint("<seed>")
+                  .help("Instructs the framework to execute the test cases in random order. This parameter accepts "
+                        "an optional unsigned integer argument. If parameter is specified without the argument value "
+                        "testing order is randomized based on current time. Alternatively you can specify any "
+                        "positive value greater than 1 and it will be used as random seed for the run. By default, "
+                        "the test cases are executed in an order defined by their declaration and the optional "
+                        "dependencies among the test units."));
 
-    add_format_parameter(
-        store, vxrt_report_format, "m",
-        modifiers<output_format>()
-            .description("Specifies the test report format.")
-            .env_var("VEXIL_TEST_REPORT_FORMAT")
-            .default_value(format_hrf)
-            .enum_values(report_formats())
-            .help("Set the framework's report format to one of the formats supplied by the framework. The only "
-                  "acceptable values for this parameter are the names of the output formats. By default the "
-                  "framework uses human readable format (HRF) for results reporting. Alternatively you can "
-                  "specify XML as report format. This format is easier to process by testing automation tools."));
+    add_enum(store, vxrt_report_format, "m",
+             modifiers<output_format>()
+                 .description("Specifies the test report format.")
+                 .env_var("VEXIL_TEST_REPORT_FORMAT")
+                 .default_value(format_hrf)
+                 .enum_values(report_formats())
+                 .help("Set the framework's report format to one of the formats supplied by the framework. The only "
+                       "acceptable values for this parameter are the names of the output formats. By default the "
+                       "framework uses human readable format (HRF) for results reporting. Alternatively you can "
+                       "specify XML as report format. This format is easier to process by testing automation tools."));
 
-    {
-        auto p = std::make_shared<enum_parameter<report_level>>(
-            vxrt_report_level,
-            modifiers<report_level>()
-                .description("Specifies test report level.")
-                .env_var("VEXIL_TEST_REPORT_LEVEL")
-                .default_value(report_confirm)
-                .enum_values({{"confirm", report_confirm},
-                              {"short", report_short},
-                              {"detailed", report_detailed},
-                              {"no", report_none}})
-                .help("Set the verbosity level of the result report generated by the testing framework. Use value "
-                      "'no' to disable the results report completely."));
-        p->add_cla_id("--", vxrt_report_level, "=");
-        p->add_cla_id("-", "r", " ");
-        store.add(std::move(p));
-    }
+    add_enum(store, vxrt_report_level, "r",
+             modifiers<report_level>()
+                 .description("Specifies test report level.")
+                 .env_var("VEXIL_TEST_REPORT_LEVEL")
+                 .default_value(report_confirm)
+                 .enum_values({{"confirm", report_confirm},
+                               {"short", report_short},
+                               {"detailed", report_detailed},
+                               {"no", report_none}})
+                 .help("Set the verbosity level of the result report generated by the testing framework. Use value "
+                       "'no' to disable the results report completely."));
 
-    {
-        auto p = std::make_shared<parameter<std::string>>(
-            vxrt_report_mem_leaks,
-            text_modifiers()
-                .description("File where to report memory leaks to.")
-                .env_var("VEXIL_TEST_REPORT_MEMORY_LEAKS_TO")
-                .default_value(std::string())
-                .value_hint("<file name>")
-                .help("Parameter " + vxrt_report_mem_leaks +
-                      " allows to specify a file where to report memory leaks to. The parameter does not have "
-                      "default value. If it is not specified, memory leaks (if any) are reported to the standard "
-                      "error stream."));
-        p->add_cla_id("--", vxrt_report_mem_leaks, "=");
-        store.add(std::move(p));
-    }
+    add_value(store, vxrt_report_mem_leaks, nullptr,
+              text_modifiers()
+                  .description("File where to report memory leaks to.")
+                  .env_var("VEXIL_TEST_REPORT_MEMORY_LEAKS_TO")
+                  .default_value(std::string())
+                  .value_hint("<file name>")
+                  .help("Parameter " + vxrt_report_mem_leaks +
+                        " allows to specify a file where to report memory leaks to. The parameter does not have "
+                        "default value. If it is not specified, memory leaks (if any) are reported to the standard "
+                        "error stream."));
 
-    {
-        auto p = std::make_shared<parameter<std::string>>(
-            vxrt_report_sink,
-            text_modifiers()
-                .description("Specifies report sink: stderr(default), stdout or file name.")
-                .env_var("VEXIL_TEST_REPORT_SINK")
-                .value_hint("<stderr|stdout|file name>")
-                .help("Sets the result report sink - the location where the framework writes the result report "
-                      "to. The sink may be a a file or a standard stream. The default is 'stderr': the standard "
-                      "error stream."));
-        p->add_cla_id("--", vxrt_report_sink, "=");
-        p->add_cla_id("-", "e", " ");
-        store.add(std::move(p));
-    }
+    add_value(store, vxrt_report_sink, "e",
+              text_modifiers()
+                  .description("Specifies report sink: stderr(default), stdout or file name.")
+                  .env_var("VEXIL_TEST_REPORT_SINK")
+                  .value_hint("<stderr|stdout|file name>")
+                  .help("Sets the result report sink - the location where the framework writes the result report "
+                        "to. The sink may be a a file or a standard stream. The default is 'stderr': the standard "
+                        "error stream."));
 
     add_flag(store, vxrt_result_code, "c", true,
              flag_modifiers()
@@ -363,25 +342,19 @@ void register_parameters(parameters_store& store) {
                        " instructs the framework to always return zero result code. This can be used for test "
                        "programs executed within IDE. By default this parameter has value 'yes'."));
 
-    {
-        auto p = std::make_shared<parameter<std::string, args_repeatable>>(
-            vxrt_run_filters,
-            text_modifiers()
-                .description("Filters which tests to execute.")
-                .env_var("VEXIL_TEST_RUN_FILTERS")
-                .value_hint("<test unit filter>")
-                .help("Filters which test units to execute. The framework supports both 'selection filters', "
-                      "which allow to select which test units to enable from the set of available test units, and "
-                      "'disabler filters', which allow to disable some test units. Vexil.test also supports "
-                      "enabling/disabling test units at compile time. These settings identify the default set of "
-                      "test units to run. Parameter " +
-                      vxrt_run_filters +
-                      " is used to change this default. This parameter is repeatable, so you can specify more "
-                      "than one filter if necessary."));
-        p->add_cla_id("--", vxrt_run_filters, "=");
-        p->add_cla_id("-", "t", " ");
-        store.add(std::move(p));
-    }
+    add_list(store, vxrt_run_filters, "t",
+             text_modifiers()
+                 .description("Filters which tests to execute.")
+                 .env_var("VEXIL_TEST_RUN_FILTERS")
+                 .value_hint("<test unit filter>")
+                 .help("Filters which test units to execute. The framework supports both 'selection filters', "
+                       "which allow to select which test units to enable from the set of available test units, and "
+                       "'disabler filters', which allow to disable some test units. Vexil.test also supports "
+                       "enabling/disabling test units at compile time. These settings identify the default set of "
+                       "test units to run. Parameter " +
+                       vxrt_run_filters +
+                       " is used to change this default. This parameter is repeatable, so you can specify more "
+                       "than one filter if necessary."));
 
     add_flag(store, vxrt_save_test_pattern, nullptr, false,
              flag_modifiers()
@@ -416,33 +389,22 @@ void register_parameters(parameters_store& store) {
                  .help("Instructs the framework to pause before starting test units execution, so that you can "
                        "attach a debugger to the test module process. This feature is turned off by default."));
 
-    {
-        auto p = std::make_shared<parameter<std::string>>(
-            vxrt_help,
-            text_modifiers()
-                .description("Help for framework parameters.")
-                .optional_value(std::string())
-                .value_hint("<parameter name>")
-                .help("Displays help on the framework's parameters. The parameter accepts an optional argument "
-                      "value. If present, an argument value is interpreted as a parameter name (name guessing works "
-                      "as well, so for example '--help=rand' displays help on the parameter 'random'). If the "
-                      "parameter name is unknown or ambiguous error is reported. If argument value is absent, a "
-                      "summary of all framework's parameter is displayed."));
-        p->add_cla_id("--", vxrt_help, "=");
-        store.add(std::move(p));
-    }
+    add_value(store, vxrt_help, nullptr,
+              text_modifiers()
+                  .description("Help for framework parameters.")
+                  .optional_value(std::string())
+                  .value_hint("<parameter name>")
+                  .help("Displays help on the framework's parameters. The parameter accepts an optional argument "
+                        "value. If present, an argument value is interpreted as a parameter name (name guessing works "
+                        "as well, so for example '--help=rand' displays help on the parameter 'random'). If the "
+                        "parameter name is unknown or ambiguous error is reported. If argument value is absent, a "
+                        "summary of all framework's parameter is displayed."));
 
-    {
-        auto p = std::make_shared<option>(vxrt_usage, flag_modifiers().description("Short message explaining usage of Vexil.Test parameters."));
-        p->add_cla_id("-", "?", " ");
-        store.add(std::move(p));
-    }
+    add_flag_with_one_id(store, vxrt_usage, "-", "?",
+                         flag_modifiers().description("Short message explaining usage of Vexil.Test parameters."));
 
-    {
-        auto p = std::make_shared<option>(vxrt_version, flag_modifiers().description("Prints Vexil.Test version and exits."));
-        p->add_cla_id("--", vxrt_version, " ");
-        store.add(std::move(p));
-    }
+    add_flag_with_one_id(store, vxrt_version, "--", vxrt_version,
+                         flag_modifiers().description("Prints Vexil.Test version and exits."));
 }
 
 void print_candidates(std::vector<std::string> const& tags) {
@@ -500,8 +462,7 @@ void init(int& argc, char** argv) {
         }
         finalize_arguments(parameters, arguments);
 
-        bool use_color = true;
-        if (arguments.has(vxrt_color_output)) use_color = arguments.get<bool>(vxrt_color_output);
+        bool const use_color = color_output_requested();
 
         if (arguments.get<bool>(vxrt_version)) {
             need_parser()->version(std::cerr);

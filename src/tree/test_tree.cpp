@@ -1,10 +1,11 @@
 // Test units, the links between them and walks over the tree.
+#include "framework/monitor_configuration.hpp"
+
 #include <vexil/test/decorator.hpp>
 #include <vexil/test/execution_monitor.hpp>
 #include <vexil/test/framework.hpp>
 #include <vexil/test/results_collector.hpp>
 #include <vexil/test/test_tree.hpp>
-#include <vexil/test/unit_test_parameters.hpp>
 
 #include <algorithm>
 #include <functional>
@@ -20,11 +21,6 @@ namespace unit_test {
 
 namespace {
 
-bool bool_parameter(const_string name, bool fallback) {
-    runtime::arguments_store const& store = runtime_config::argument_store();
-    return store.has(name) ? store.get<bool>(name) : fallback;
-}
-
 // Preconditions are test code, but they run outside the test-case monitor: an
 // exception or a fatal signal there would end the whole run without a report.
 // So each one runs guarded, with the same signal settings as other test code
@@ -33,11 +29,7 @@ bool bool_parameter(const_string name, bool fallback) {
 // unit is skipped, not failed.
 test_tools::assertion_result call_precondition(test_unit::precondition_t const& pc, test_unit_id id) {
     static execution_monitor guard;  // one alternate stack for every call
-    guard.p_catch_system_errors = bool_parameter(runtime_config::vxrt_catch_sys_errors, true);
-    guard.p_timeout = 0;
-    guard.p_auto_start_dbg = bool_parameter(runtime_config::vxrt_auto_start_dbg, false);
-    guard.p_use_alt_stack = bool_parameter(runtime_config::vxrt_use_alt_stack, true);
-    guard.p_detect_fp_exceptions = bool_parameter(runtime_config::vxrt_detect_fp_except, false) ? 1u : 0u;
+    ut_detail::configure_monitor(guard, 0, ut_detail::missing_parameter::takes_default);
 
     test_tools::assertion_result result(false);
     try {
