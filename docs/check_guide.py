@@ -166,7 +166,7 @@ class Checker:
     def __init__(self, args):
         self.args = args
         self.docs = os.path.dirname(os.path.abspath(__file__))
-        self.projects = {}
+        self.projects = {}      # name of a cmake block -> its directory, None when it failed
         env = {k: v for k, v in os.environ.items()
                if not k.startswith("VEXIL_TEST_") and not k.startswith("TEST_")
                and k not in ("XML_OUTPUT_FILE", "TESTBRIDGE_TEST_ONLY", "CTEST_PARALLEL_LEVEL")}
@@ -226,6 +226,7 @@ class Checker:
 
     def check_cmake(self, block, options):
         name = single(options, "name", "cmake-%d" % block.line)
+        self.projects[name] = None
         d = self.fresh_dir(name)
         self.prepare([(k, v) for k, v in options if k in ("file", "edit")], d)
         harness = single(options, "harness")
@@ -250,10 +251,12 @@ class Checker:
         project = single(options, "in")
         if project is None:
             d = self.fresh_dir("run-%d" % block.line)
-        elif project in self.projects:
-            d = self.projects[project]
-        else:
+        elif project not in self.projects:
             raise BlockError("in=%s: no cmake block of that name above" % project)
+        elif self.projects[project] is None:
+            raise BlockError("in=%s: that cmake block failed" % project)
+        else:
+            d = self.projects[project]
         self.prepare(options, d)
         return d
 
