@@ -1,7 +1,7 @@
 cmake_minimum_required(VERSION 3.20)
 # Checks that every block of the user guide introduced by a line
-# "<!-- snippet: NAME -->" is exactly the file snippets/NAME, and that every
-# snippet file is quoted.
+# "<!-- snippet: NAME -->" is exactly the file snippets/NAME, that every
+# snippet file is quoted, and that every C++ block is a snippet.
 file(READ "${GUIDE}" guide)
 file(GLOB files RELATIVE "${SNIPPETS}" "${SNIPPETS}/*.cpp")
 string(REGEX MATCHALL "<!-- snippet: [^ ]+ -->\n```[a-z]*\n" markers "${guide}")
@@ -25,3 +25,11 @@ foreach(f IN LISTS files)
     message(FATAL_ERROR "snippets/${f} is not quoted in the guide")
   endif()
 endforeach()
+string(REGEX MATCHALL "```cpp\n" cpp_blocks "${guide}")
+string(REGEX MATCHALL "<!-- snippet: [^ ]+ -->\n```cpp\n" marked "${guide}")
+list(LENGTH cpp_blocks n_cpp)
+list(LENGTH marked n_marked)
+if(NOT n_cpp EQUAL n_marked)
+  message(FATAL_ERROR "${n_cpp} C++ blocks in the guide, ${n_marked} of them quote a snippet: "
+    "give each one a file in snippets/ and a <!-- snippet: NAME --> line")
+endif()

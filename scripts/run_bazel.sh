@@ -12,7 +12,7 @@ root=$PWD
 bash scripts/deps.sh --bazel
 cd tests/bazel/consumer
 bazel_test() {
-  bazel --output_user_root="$out" test "$@" \
+  bazel --output_user_root="$out" test "$@" --jobs="$(nproc)" \
     --override_repository=rules_java=/usr/share/bazel/rules/java \
     --override_repository=rules_cc="$root/tests/bazel/offline/rules_cc" \
     --override_repository=remote_coverage_tools="$root/tests/bazel/offline/remote_coverage_tools" \

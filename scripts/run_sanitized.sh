@@ -15,7 +15,7 @@ build=${1:-build-asan}
 jobs=$(nproc)
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEXIL_TEST_WERROR=ON \
-  -DVEXIL_TEST_SANITIZE=address,undefined
+  -DVEXIL_TEST_BUILD_TESTS=ON -DVEXIL_TEST_BUILD_EXAMPLES=ON -DVEXIL_TEST_SANITIZE=address,undefined
 cmake --build "$build" -j "$jobs"
 
 asan=(

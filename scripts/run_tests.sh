@@ -5,7 +5,8 @@ set -eu
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh --tests
 jobs=$(nproc)
-cmake -S . -B build-ci -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEXIL_TEST_WERROR=ON
+cmake -S . -B build-ci -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEXIL_TEST_WERROR=ON \
+  -DVEXIL_TEST_BUILD_TESTS=ON -DVEXIL_TEST_BUILD_EXAMPLES=ON
 cmake --build build-ci -j "$jobs"
 ctest --test-dir build-ci -j "$jobs" --output-on-failure --timeout 120
 rm -rf install-ci
@@ -45,6 +46,25 @@ pkg-config --cflags vexil-test | grep -q -- "-I$PWD/install-ci2/lib/pkgconfig/..
 g++ -std=c++20 tests/consumer/default_main.cpp $(pkg-config --cflags --libs vexil-test-main) \
   -o build-ci/consumer/pkg_config_default_main
 LD_LIBRARY_PATH="$PWD/install-ci2/lib" ./build-ci/consumer/pkg_config_default_main
+# The README's install line: a plain configure builds the library and test_main
+# only, as Release, and the installed package says so.
+rm -rf build-ci-release install-ci-release
+cmake -S . -B build-ci-release >/dev/null
+grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' build-ci-release/CMakeCache.txt
+cmake --build build-ci-release -j "$jobs" >/dev/null
+for d in tests examples docs fuzz bench; do
+  [ ! -e "build-ci-release/$d" ] || { echo "a plain configure builds $d/"; exit 1; }
+done
+cmake --install build-ci-release --prefix "$PWD/install-ci-release" >/dev/null
+mkdir -p build-ci-release/probe
+cat >build-ci-release/probe/CMakeLists.txt <<'EOF'
+cmake_minimum_required(VERSION 3.20)
+project(probe LANGUAGES CXX)
+find_package(VexilTest CONFIG REQUIRED)
+message(STATUS "VexilTest_BUILD_TYPES=${VexilTest_BUILD_TYPES}")
+EOF
+cmake -S build-ci-release/probe -B build-ci-release/probe/build -DCMAKE_PREFIX_PATH="$PWD/install-ci-release" |
+  grep -qx -- '-- VexilTest_BUILD_TYPES=RELEASE'
 # The checkout as a Bazel repository: the library built by Bazel, sharded tests.
 bash scripts/run_bazel.sh build-ci-bazel
 echo "all tests passed"
