@@ -1,4 +1,6 @@
 // Floating-point closeness: the relative difference of the strong check.
+#include "test_tools/close.hpp"
+
 #include <vexil/test/tools/backend.hpp>
 
 #include <cmath>
@@ -8,20 +10,22 @@ namespace vexil {
 namespace test_tools {
 namespace tt_detail {
 
+long double relative_difference(long double l, long double r, bool percent) {
+    if (l == r) return 0;
+    long double const delta = std::fabs(l - r);
+    auto const rel = [delta](long double base) {
+        base = std::fabs(base);
+        if (base == 0) return delta == 0 ? 0.0L : std::numeric_limits<long double>::infinity();
+        return delta / base;
+    };
+    long double const dl = rel(l), dr = rel(r);
+    long double const diff =
+        (std::isnan(dl) || std::isnan(dr)) ? std::numeric_limits<long double>::quiet_NaN() : (dl > dr ? dl : dr);
+    return percent ? diff * 100 : diff;
+}
+
 assertion_result close_impl(long double l, long double r, long double tolerance, bool percent) {
-    long double diff = 0;
-    if (!(l == r)) {
-        long double const delta = std::fabs(l - r);
-        auto const rel = [delta](long double base) {
-            base = std::fabs(base);
-            if (base == 0) return delta == 0 ? 0.0L : std::numeric_limits<long double>::infinity();
-            return delta / base;
-        };
-        long double const dl = rel(l), dr = rel(r);
-        diff = (std::isnan(dl) || std::isnan(dr)) ? std::numeric_limits<long double>::quiet_NaN()
-                                                  : (dl > dr ? dl : dr);
-        if (percent) diff *= 100;
-    }
+    long double const diff = relative_difference(l, r, percent);
     assertion_result ar(diff <= tolerance);
     ar.message() << diff;
     if (percent) ar.message() << "%";

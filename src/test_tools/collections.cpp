@@ -1,5 +1,6 @@
 // Collections compared element by element: the mismatches listed, the sizes.
 #include <vexil/test/tools/backend.hpp>
+#include <vexil/test/tools/decomposition.hpp>
 
 #include <cstddef>
 #include <ios>
@@ -15,6 +16,11 @@ constexpr std::size_t max_listed_mismatches = 8;
 
 void collection_mismatch(assertion_result& ar, std::size_t& count, std::size_t pos, lazy_ostream const& left,
                          lazy_ostream const& right) {
+    element_mismatch(ar, count, pos, left, " != ", right);
+}
+
+void element_mismatch(assertion_result& ar, std::size_t& count, std::size_t pos, lazy_ostream const& left,
+                      char const* negation, lazy_ostream const& right) {
     ar = false;
     if (count < max_listed_mismatches) {
         // The char printers leave hex on the stream: the rest of the text must not inherit it.
@@ -22,7 +28,7 @@ void collection_mismatch(assertion_result& ar, std::size_t& count, std::size_t p
         std::ios_base::fmtflags const flags = os.flags();
         os << (count == 0 ? "" : ". ") << "Mismatch at position " << pos << ": " << left;
         os.flags(flags);
-        os << " != " << right;
+        os << negation << right;
         os.flags(flags);
     }
     ++count;

@@ -5,6 +5,7 @@
 #include <vexil/test/config.hpp>
 #include <vexil/test/support/const_string.hpp>
 #include <vexil/test/test_tree.hpp>
+#include <vexil/test/tools/modifiers.hpp>
 
 #include <cstdint>
 #include <functional>
@@ -123,6 +124,18 @@ public:
     predicate_t predicate;
 };
 
+// The default tolerance of the floating-point comparisons in VEXIL_TEST for
+// the cases of the decorated unit and of its children: a fraction, or
+// tolerance(vexil::test_tools::percent(x)).
+class VEXIL_TEST_API tolerance : public base {
+public:
+    explicit tolerance(double fraction);
+    explicit tolerance(test_tools::percent_t p);
+    void apply(test_unit& tu) override;
+    base_ptr clone() const override;
+    test_tools::tolerance_t value;
+};
+
 }  // namespace decorator
 
 // So that a test module can write `* vexil::unit_test::label("fast")`.
@@ -135,6 +148,7 @@ using decorator::expected_failures;
 using decorator::label;
 using decorator::precondition;
 using decorator::timeout;
+using decorator::tolerance;
 
 }  // namespace unit_test
 }  // namespace vexil

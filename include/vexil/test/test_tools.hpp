@@ -124,6 +124,22 @@
         _Pragma("GCC diagnostic pop")                                                                     \
     } while (false)
 
+// With modifiers after the expression (tolerance, per_element, lexicographic).
+#define VEXIL_TT_EXPR_MOD(E, E_TEXT, TL, ...)                                                             \
+    do {                                                                                                  \
+        _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wparentheses\"")             \
+        VEXIL_TT_NS::report_expression(VEXIL_TT_NS::expr_start() <= E, E_TEXT, sizeof(E_TEXT) - 1,        \
+                                       VEXIL_TT_FILE, VEXIL_TT_LINE, VEXIL_TT_NS::TL, __VA_ARGS__);       \
+        _Pragma("GCC diagnostic pop")                                                                     \
+    } while (false)
+
+// VEXIL_TEST(E) or VEXIL_TEST(E, modifier...): the first argument is the expression.
+#define VEXIL_TT_EXPR_SELECT(TL, ...) VEXIL_PP_CAT(VEXIL_TT_EXPR_ARGS_, VEXIL_PP_NARG(__VA_ARGS__))(TL, __VA_ARGS__)
+#define VEXIL_TT_EXPR_ARGS_1(TL, E) VEXIL_TT_EXPR(E, #E, TL)
+#define VEXIL_TT_EXPR_ARGS_2(TL, E, ...) VEXIL_TT_EXPR_MOD(E, #E, TL, __VA_ARGS__)
+#define VEXIL_TT_EXPR_ARGS_3(TL, E, ...) VEXIL_TT_EXPR_MOD(E, #E, TL, __VA_ARGS__)
+#define VEXIL_TT_EXPR_ARGS_4(TL, E, ...) VEXIL_TT_EXPR_MOD(E, #E, TL, __VA_ARGS__)
+
 // Predicates
 #define VEXIL_WARN(P) VEXIL_TT_PRED(P, #P, tl_warn)
 #define VEXIL_CHECK(P) VEXIL_TT_PRED(P, #P, tl_check)
@@ -188,10 +204,10 @@
 #define VEXIL_REQUIRE_NO_THROW(S) VEXIL_TT_NO_THROW(S, #S, tl_critical)
 
 // Decomposed expressions: VEXIL_TEST(a == b) prints both operands on failure
-#define VEXIL_TEST_WARN(E) VEXIL_TT_EXPR(E, #E, tl_warn)
-#define VEXIL_TEST(E) VEXIL_TT_EXPR(E, #E, tl_check)
-#define VEXIL_TEST_CHECK(E) VEXIL_TT_EXPR(E, #E, tl_check)
-#define VEXIL_TEST_REQUIRE(E) VEXIL_TT_EXPR(E, #E, tl_critical)
+#define VEXIL_TEST_WARN(...) VEXIL_TT_EXPR_SELECT(tl_warn, __VA_ARGS__)
+#define VEXIL_TEST(...) VEXIL_TT_EXPR_SELECT(tl_check, __VA_ARGS__)
+#define VEXIL_TEST_CHECK(...) VEXIL_TT_EXPR_SELECT(tl_check, __VA_ARGS__)
+#define VEXIL_TEST_REQUIRE(...) VEXIL_TT_EXPR_SELECT(tl_critical, __VA_ARGS__)
 
 // Messages, checkpoints, context
 #define VEXIL_TEST_MESSAGE(M)                                                           \

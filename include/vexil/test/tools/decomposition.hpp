@@ -6,6 +6,7 @@
 
 #include <vexil/test/tools/backend.hpp>
 #include <vexil/test/tools/comparison.hpp>
+#include <vexil/test/tools/modifiers.hpp>
 #include <vexil/test/tools/printers.hpp>
 
 #include <cstddef>
@@ -16,7 +17,41 @@
 
 namespace vexil {
 namespace test_tools {
+
 namespace tt_detail {
+
+struct expression_modifiers {
+    bool has_tolerance = false;
+    tolerance_t tol{0, false};
+
+    void add(tolerance_t t) {
+        has_tolerance = true;
+        tol = t;
+    }
+    void add(per_element_t) {}
+    void add(lexicographic_t) {}
+};
+
+template <typename... M>
+inline expression_modifiers make_modifiers(M const&... m) {
+    expression_modifiers mods;
+    (mods.add(m), ...);
+    return mods;
+}
+
+// The tolerance a decorator gives the current test case's floating-point
+// comparisons in VEXIL_TEST; a value of 0 means exact comparison.
+VEXIL_TEST_API tolerance_t default_tolerance();
+VEXIL_TEST_API bool within_tolerance(long double l, long double r, tolerance_t t);
+// A failed or passed tolerant comparison, with the relative difference and the tolerance.
+VEXIL_TEST_API bool report_tolerant(bool ok, lazy_ostream const& values, long double l, long double r, tolerance_t t,
+                                    char const* text, std::size_t length, const_string file, std::uint64_t line,
+                                    tool_level tl);
+// An element-wise comparison: the sentence of the expression, and the mismatches.
+VEXIL_TEST_API bool report_per_element(assertion_result const& ar, char const* text, std::size_t length,
+                                       const_string file, std::uint64_t line, tool_level tl);
+VEXIL_TEST_API void element_mismatch(assertion_result& ar, std::size_t& count, std::size_t pos,
+                                     lazy_ostream const& left, char const* negation, lazy_ostream const& right);
 
 template <typename T>
 struct dependent_false : std::false_type {};
@@ -103,10 +138,153 @@ private:
     E const& m_e;
 };
 
-template <typename E>
+template <typename T>
+struct is_binary_expr : std::false_type {};
+template <typename L, typename R, typename Op>
+struct is_binary_expr<binary_expr<L, R, Op>> : std::true_type {};
+
+// Operands a tolerance applies to: numbers, at least one of them floating-point.
+template <typename L, typename R>
+struct tolerant_operands
+    : std::integral_constant<bool, std::is_arithmetic<L>::value && std::is_arithmetic<R>::value &&
+                                       (std::is_floating_point<L>::value || std::is_floating_point<R>::value)> {};
+
+// Each operator under a tolerance: equality is closeness, and an ordering
+// holds strictly only beyond the tolerance.
+template <typename Op>
+struct tolerant;
+template <>
+struct tolerant<equal_op> {
+    static bool eval(bool, bool, bool close) { return close; }
+};
+template <>
+struct tolerant<ne_op> {
+    static bool eval(bool, bool, bool close) { return !close; }
+};
+template <>
+struct tolerant<lt_op> {
+    static bool eval(bool lt, bool, bool close) { return lt && !close; }
+};
+template <>
+struct tolerant<le_op> {
+    static bool eval(bool lt, bool, bool close) { return lt || close; }
+};
+template <>
+struct tolerant<gt_op> {
+    static bool eval(bool, bool gt, bool close) { return gt && !close; }
+};
+template <>
+struct tolerant<ge_op> {
+    static bool eval(bool, bool gt, bool close) { return gt || close; }
+};
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wfloat-equal"
+#endif
+
+template <typename Op, typename A, typename B>
+inline bool compare_elements(A const& a, B const& b, expression_modifiers const& m) {
+    if constexpr (tolerant_operands<A, B>::value) {
+        if (m.has_tolerance)
+            return tolerant<Op>::eval(a < b, a > b,
+                                      within_tolerance(static_cast<long double>(a), static_cast<long double>(b), m.tol));
+    }
+    return Op::eval(a, b);
+}
+
+template <typename L, typename R>
+inline bool lexicographically_less(L const& l, R const& r) {
+    using printer_traits::begin;
+    using printer_traits::end;
+    auto il = begin(l);
+    auto ir = begin(r);
+    for (; il != end(l) && ir != end(r); ++il, ++ir) {
+        if (*il < *ir) return true;
+        if (*ir < *il) return false;
+    }
+    return !(il != end(l)) && ir != end(r);
+}
+
+template <typename Op, typename L, typename R>
+inline bool report_per_element_expression(L const& l, R const& r, expression_modifiers const& m, char const* text,
+                                          std::size_t length, const_string file, std::uint64_t line, tool_level tl) {
+    using printer_traits::begin;
+    using printer_traits::end;
+    assertion_result ar(true);
+    std::size_t lsize = 0, rsize = 0;
+    for (auto it = begin(l); it != end(l); ++it) ++lsize;
+    for (auto it = begin(r); it != end(r); ++it) ++rsize;
+    std::size_t count = 0;
+    if (lsize == rsize) {
+        auto ir = begin(r);
+        std::size_t pos = 0;
+        for (auto il = begin(l); il != end(l); ++il, ++ir, ++pos) {
+            auto const& a = *il;
+            auto const& b = *ir;
+            using a_t = typename std::decay<decltype(a)>::type;
+            using b_t = typename std::decay<decltype(b)>::type;
+            if (!compare_elements<Op>(a, b, m))
+                element_mismatch(ar, count, pos, lazy_value<a_t>(a), Op::negation(), lazy_value<b_t>(b));
+        }
+    }
+    collection_end(ar, count, lsize != rsize, lsize, rsize);
+    return report_per_element(ar, text, length, file, line, tl);
+}
+
+// per_element and lexicographic choose what is compiled, so they are known
+// from the modifiers' types; the tolerance is a value.
+template <bool PerElement, bool Lexicographic, typename L, typename R, typename Op>
+inline bool report_binary_expression(binary_expr<L, R, Op> const& e, expression_modifiers const& m, char const* text,
+                                     std::size_t length, const_string file, std::uint64_t line, tool_level tl) {
+    static_assert(!(PerElement && Lexicographic), "per_element() and lexicographic() exclude each other");
+    if constexpr (PerElement || Lexicographic) {
+        static_assert(printer_traits::is_range<L>::value && printer_traits::is_range<R>::value,
+                      "per_element() and lexicographic() compare two collections");
+    }
+    if constexpr (PerElement) {
+        return report_per_element_expression<Op>(e.l, e.r, m, text, length, file, line, tl);
+    } else if constexpr (Lexicographic) {
+        bool ok = false;
+        if constexpr (std::is_same<Op, lt_op>::value)
+            ok = lexicographically_less(e.l, e.r);
+        else if constexpr (std::is_same<Op, le_op>::value)
+            ok = !lexicographically_less(e.r, e.l);
+        else if constexpr (std::is_same<Op, gt_op>::value)
+            ok = lexicographically_less(e.r, e.l);
+        else if constexpr (std::is_same<Op, ge_op>::value)
+            ok = !lexicographically_less(e.l, e.r);
+        else
+            static_assert(dependent_false<Op>::value, "lexicographic() applies to <, <=, > and >=");
+        return report_built(ok, expression_value<binary_expr<L, R, Op>>(e), text, length, file, line, tl);
+    } else {
+        if constexpr (tolerant_operands<L, R>::value) {
+            tolerance_t const t = m.has_tolerance ? m.tol : default_tolerance();
+            if (m.has_tolerance || t.value != 0) {
+                bool const close = within_tolerance(static_cast<long double>(e.l), static_cast<long double>(e.r), t);
+                bool const ok = tolerant<Op>::eval(e.l < e.r, e.l > e.r, close);
+                return report_tolerant(ok, expression_value<binary_expr<L, R, Op>>(e), static_cast<long double>(e.l),
+                                       static_cast<long double>(e.r), t, text, length, file, line, tl);
+            }
+        }
+        return report_built(e.evaluate(), expression_value<binary_expr<L, R, Op>>(e), text, length, file, line, tl);
+    }
+}
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+template <typename E, typename... M>
 inline bool report_expression(E const& e, char const* text, std::size_t length, const_string file,
-                              std::uint64_t line, tool_level tl) {
-    return report_built(e.evaluate(), expression_value<E>(e), text, length, file, line, tl);
+                              std::uint64_t line, tool_level tl, M const&... m) {
+    if constexpr (is_binary_expr<E>::value)
+        return report_binary_expression<(std::is_same<M, per_element_t>::value || ... || false),
+                                        (std::is_same<M, lexicographic_t>::value || ... || false)>(
+            e, make_modifiers(m...), text, length, file, line, tl);
+    else
+        return report_built(e.evaluate(), expression_value<E>(e), text, length, file, line, tl);
 }
 
 }  // namespace tt_detail

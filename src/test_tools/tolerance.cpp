@@ -1,0 +1,112 @@
+// Tolerant comparisons in VEXIL_TEST: the closeness rule, the sentences, and
+// the default tolerance that a decorator gives the cases of a unit.
+#include "framework/tool_lock.hpp"
+#include "test_tools/close.hpp"
+
+#include <vexil/test/decorator.hpp>
+#include <vexil/test/framework.hpp>
+#include <vexil/test/test_tree.hpp>
+#include <vexil/test/tools/decomposition.hpp>
+
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace vexil {
+namespace test_tools {
+namespace tt_detail {
+
+namespace {
+
+struct tolerance_registry {
+    std::map<unit_test::test_unit_id, tolerance_t> by_unit;
+    // The last case looked up and its tolerance: every check of a case asks again.
+    unit_test::test_unit_id cached_case = unit_test::invalid_test_unit_id;
+    tolerance_t cached{0, false};
+};
+
+tolerance_registry& s_tol_impl() {
+    static tolerance_registry* const registry = new tolerance_registry;  // used until the process ends
+    return *registry;
+}
+
+}  // namespace
+
+void set_unit_tolerance(unit_test::test_unit_id id, tolerance_t t) {
+    tolerance_registry& r = s_tol_impl();
+    r.by_unit[id] = t;
+    r.cached_case = unit_test::invalid_test_unit_id;
+}
+
+tolerance_t default_tolerance() {
+    using namespace unit_test;
+    tolerance_registry& r = s_tol_impl();
+    if (r.by_unit.empty()) return tolerance_t{0, false};
+    framework::impl::tool_lock const lock;
+    test_unit_id const current = framework::current_test_case_id();
+    if (current == invalid_test_unit_id) return tolerance_t{0, false};
+    if (current != r.cached_case) {
+        tolerance_t found{0, false};
+        // The nearest decorated unit on the way up to the master suite.
+        for (test_unit_id id = current; id != invalid_test_unit_id; id = framework::get(id, unit_type_any).parent_id) {
+            auto const it = r.by_unit.find(id);
+            if (it != r.by_unit.end()) {
+                found = it->second;
+                break;
+            }
+        }
+        r.cached_case = current;
+        r.cached = found;
+    }
+    return r.cached;
+}
+
+bool within_tolerance(long double l, long double r, tolerance_t t) {
+    return relative_difference(l, r, t.percent) <= static_cast<long double>(t.value);
+}
+
+bool report_tolerant(bool ok, lazy_ostream const& values, long double l, long double r, tolerance_t t,
+                     char const* text, std::size_t length, const_string file, std::uint64_t line, tool_level tl) {
+    const_string const expr(text, length);
+    if (ok)
+        return report_assertion(assertion_result(true), lazy_ostream::instance() << expr, file, line, tl,
+                                ct_built_assertion, 0);
+    std::ostringstream rendered;
+    values(rendered);
+    long double const diff = relative_difference(l, r, t.percent);
+    // Worded like the close checks: the difference, then the tolerance as given.
+    std::ostringstream details;
+    details << "Relative difference{" << diff << (t.percent ? "%" : "") << "}"
+            << (diff <= static_cast<long double>(t.value) ? " doesn't exceed " : " exceeds ") << "tolerance ";
+    print_log_value<double>()(details, t.value);
+    if (t.percent) details << '%';
+    std::string const v = rendered.str(), d = details.str();
+    return report_assertion(format_assertion_result(v, d), lazy_ostream::instance() << expr, file, line, tl,
+                            ct_built_assertion, 0);
+}
+
+bool report_per_element(assertion_result const& ar, char const* text, std::size_t length, const_string file,
+                        std::uint64_t line, tool_level tl) {
+    const_string const expr(text, length);
+    if (ar.predicate_value)
+        return report_assertion(ar, lazy_ostream::instance() << expr, file, line, tl, ct_built_assertion, 0);
+    return report_assertion(format_assertion_result(const_string(), ar.message_text()),
+                            lazy_ostream::instance() << expr, file, line, tl, ct_built_assertion, 0);
+}
+
+}  // namespace tt_detail
+}  // namespace test_tools
+
+namespace unit_test {
+namespace decorator {
+
+tolerance::tolerance(double fraction) : value(test_tools::tolerance(fraction)) {}
+tolerance::tolerance(test_tools::percent_t p) : value(test_tools::tolerance(p)) {}
+
+void tolerance::apply(test_unit& tu) { test_tools::tt_detail::set_unit_tolerance(tu.id, value); }
+
+base_ptr tolerance::clone() const { return std::make_shared<tolerance>(*this); }
+
+}  // namespace decorator
+}  // namespace unit_test
+}  // namespace vexil
