@@ -22,11 +22,11 @@ __thread char t_thread_tag __attribute__((tls_model("initial-exec")));
 
 std::uintptr_t tool_mutex_type::this_thread_tag() noexcept { return reinterpret_cast<std::uintptr_t>(&t_thread_tag); }
 
-void tool_mutex_type::wait_and_lock() noexcept {
+void tool_mutex_type::wait_and_lock(std::uintptr_t self) noexcept {
     for (unsigned spins = 0;; ++spins) {
-        bool expected = false;
-        if (!m_locked.load(std::memory_order_relaxed) &&
-            m_locked.compare_exchange_weak(expected, true, std::memory_order_acquire))
+        std::uintptr_t expected = 0;
+        if (m_owner.load(std::memory_order_relaxed) == 0 &&
+            m_owner.compare_exchange_weak(expected, self, std::memory_order_acquire))
             return;
         if (spins >= 64) sched_yield();
     }

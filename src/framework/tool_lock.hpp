@@ -20,26 +20,30 @@ namespace impl {
 // the process is gone (a detached thread may reach it during program exit).
 class tool_mutex_type {
 public:
+    // Taking and giving back the lock are each one atomic step on the owner
+    // word, so that a jump out of a signal handler (a time-out) at any point
+    // leaves it either held by this thread or free: never held by no one.
     void lock() noexcept {
         std::uintptr_t const self = this_thread_tag();
         if (m_owner.load(std::memory_order_relaxed) == self) {
             ++m_depth;
             return;
         }
-        bool expected = false;
-        if (!m_locked.compare_exchange_strong(expected, true, std::memory_order_acquire)) wait_and_lock();
-        m_owner.store(self, std::memory_order_relaxed);
+        std::uintptr_t expected = 0;
+        if (!m_owner.compare_exchange_strong(expected, self, std::memory_order_acquire)) wait_and_lock(self);
         m_depth = 1;
     }
     void unlock() noexcept {
         if (--m_depth != 0) return;
-        m_owner.store(0, std::memory_order_relaxed);
-        m_locked.store(false, std::memory_order_release);
+        m_owner.store(0, std::memory_order_release);
     }
 
-    // How deeply the calling thread holds the lock (0: not at all).
+    // How deeply the calling thread holds the lock (0: not at all). Owned with
+    // a depth of 0 is a jump between the two steps of lock() or of unlock():
+    // held once.
     unsigned depth_held() const noexcept {
-        return m_owner.load(std::memory_order_relaxed) == this_thread_tag() ? m_depth : 0;
+        if (m_owner.load(std::memory_order_relaxed) != this_thread_tag()) return 0;
+        return m_depth == 0 ? 1 : m_depth;
     }
     // Back to the given depth of the calling thread, after a jump out of a
     // guarded call skipped the unlocks of the scopes it left.
@@ -52,11 +56,10 @@ public:
 
 private:
     static std::uintptr_t this_thread_tag() noexcept;
-    void wait_and_lock() noexcept;
+    void wait_and_lock(std::uintptr_t self) noexcept;
 
-    std::atomic<bool> m_locked{false};
-    std::atomic<std::uintptr_t> m_owner{0};
-    unsigned m_depth = 0;  // changed by the owner only
+    std::atomic<std::uintptr_t> m_owner{0};  // 0: free
+    unsigned m_depth = 0;                    // changed by the owner only; 0 whenever free
 };
 
 tool_mutex_type& tool_mutex();
