@@ -25,6 +25,19 @@ def scrub(text):
     return text
 
 
+# Pointers a module prints (%p: 0x and at least six hex digits on the platforms
+# we run on) become 0x<addr1>, 0x<addr2>... in order of first appearance, so
+# that the expected text still tells equal addresses from different ones.
+ADDRESS = re.compile(r"0x[0-9a-f]{6,}")
+
+
+def number_addresses(text, numbers):
+    def repl(m):
+        numbers.setdefault(m.group(0), len(numbers) + 1)
+        return "0x<addr%d>" % numbers[m.group(0)]
+    return ADDRESS.sub(repl, text)
+
+
 def read_expected(path, default):
     if not os.path.exists(path):
         return default
@@ -50,6 +63,7 @@ def main():
     ap.add_argument("--file", action="append", default=[])
     ap.add_argument("--stdin", default="")
     ap.add_argument("--close-stdout", action="store_true", help="start the module with descriptor 1 closed")
+    ap.add_argument("--number-addresses", action="store_true", help="number the pointers printed, see ADDRESS")
     ap.add_argument("command", nargs=argparse.REMAINDER)
     a = ap.parse_args()
     cmd = a.command[1:] if a.command and a.command[0] == "--" else a.command
@@ -67,6 +81,10 @@ def main():
                           preexec_fn=(lambda: os.close(1)) if a.close_stdout else None)
     out = scrub(proc.stdout.decode("utf-8", "surrogateescape"))
     err = scrub(proc.stderr.decode("utf-8", "surrogateescape"))
+    if a.number_addresses:
+        numbers = {}
+        out = number_addresses(out, numbers)
+        err = number_addresses(err, numbers)
     base = os.path.join(a.expected, a.case)
     failures = []
     compare("exit code", read_expected(base + ".rc", "0").strip() + "\n", "%d\n" % proc.returncode, failures)

@@ -82,3 +82,6 @@ golden(fault_sink_named_twice fault_matrix ARGS --logger=XML,all,same.xml:JUNIT,
 add_test(NAME golden.parallel_default_junit_names
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/check_parallel_junit.py
   --module $<TARGET_FILE:gm_fault_matrix> --workdir ${CMAKE_CURRENT_BINARY_DIR}/work/parallel_default_junit_names)
+
+# An exception thrown with VEXIL_THROW_EXCEPTION names its throw location and function in the log.
+golden(throw_location throw_location)

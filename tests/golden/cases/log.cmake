@@ -25,6 +25,8 @@ golden(log_junit_abort log_abort ARGS --logger=JUNIT,error,junit.xml --report_le
 golden(log_junit_no_test log_init_fail ARGS --logger=JUNIT,error,junit.xml --report_level=no FILES junit.xml)
 golden(log_junit_suites log_suites ARGS --logger=JUNIT,error,junit.xml --report_level=no FILES junit.xml)
 golden(log_junit_build_info log_passed ARGS --logger=JUNIT,error,junit.xml --build_info=yes --report_level=no)
+# The time format of the JUnit document, called from a test module through the shared library.
+golden(log_junit_time log_junit_time ARGS --log_level=all)
 # Sinks
 golden(log_sinks_three log_basic ARGS --logger=HRF,all:XML,warning,out.xml:JUNIT,,junit.xml --report_level=no FILES out.xml)
 golden(log_sinks_stderr log_basic ARGS --log_sink=stderr --report_level=no)

@@ -95,3 +95,10 @@ golden(tt_stream tt_checks ARGS --run_test=stream --log_level=message FILES save
 
 # Each public setter, called inside a body, makes the next passed check take effect.
 golden(shortcut_setters shortcut_setters)
+
+# Values of standard and user types in failure messages, and the printers a user chooses.
+golden(tt_printers tt_printers NUMBER_ADDRESSES ARGS --run_test=!ranges/nested_builtin_arrays)
+# Fails while the printer decays the rows of a built-in array to pointers.
+golden(tt_printers_nested_arrays tt_printers NUMBER_ADDRESSES ARGS --run_test=ranges/nested_builtin_arrays)
+golden(tt_printers_warn tt_printers ARGS --run_test=checks/warning_level --log_level=warning)
+golden(tt_print_custom tt_print_custom)
