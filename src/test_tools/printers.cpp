@@ -8,6 +8,7 @@
 #include <ios>
 #include <limits>
 #include <ostream>
+#include <sstream>
 #include <string>
 
 namespace vexil {
@@ -140,6 +141,17 @@ void print_duration_unit(std::ostream& os, std::intmax_t num, std::intmax_t den)
 void print_wide(std::ostream& os, wchar_t const* text, std::size_t length) {
     std::wstring const w(text, length);
     print_log_value<wchar_t const*>()(os, w.c_str());
+}
+
+void print_wide_quoted(std::ostream& os, wchar_t const* text, std::size_t length) {
+    std::ostringstream utf8;
+    for (std::size_t i = 0; i < length; ++i) {
+        auto const cp = static_cast<std::uint32_t>(text[i]);
+        put_utf8(utf8, cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) ? 0xFFFD : cp);
+    }
+    std::string const s = utf8.str();
+    os << 'L';
+    print_quoted(os, s.data(), s.size());
 }
 
 void print_range_rest(std::ostream& os, std::size_t size) { os << ", ... } (size " << size << ')'; }

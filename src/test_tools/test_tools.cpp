@@ -36,6 +36,22 @@ struct expr_value {
     lazy_ostream const* value;
 };
 
+// A value of the sentence, printed without leaving its stream flags behind:
+// the char printers switch to hex, and the next value must not inherit it.
+class flags_kept : public lazy_ostream {
+public:
+    explicit flags_kept(lazy_ostream const* value) noexcept : lazy_ostream(false), m_value(*value) {}
+    std::ostream& operator()(std::ostream& os) const override {
+        std::ios_base::fmtflags const flags = os.flags();
+        m_value(os);
+        os.flags(flags);
+        return os;
+    }
+
+private:
+    lazy_ostream const& m_value;
+};
+
 // What a caught exception was, in the execution monitor's words.
 std::string describe_exception(std::exception_ptr const& ep) { return vexil::detail::describe_exception(ep).text; }
 
@@ -71,7 +87,8 @@ void format_report(OutStream& os, assertion_result const& pr, lazy_ostream const
             os << const_string(prefix) << const_string(lexpr) << const_string(operator_text[ct - ct_equal])
                << const_string(rexpr) << const_string(suffix);
             if (!passed)
-                os << const_string(" [") << *lval << const_string(negated_operator_text[ct - ct_equal]) << *rval
+                os << const_string(" [") << flags_kept(lval) << const_string(negated_operator_text[ct - ct_equal])
+                   << flags_kept(rval)
                    << const_string("]");
             message_part(os, pr);
             break;
@@ -85,8 +102,9 @@ void format_report(OutStream& os, assertion_result const& pr, lazy_ostream const
             (void)va_arg(args, char const*);  // the tolerance's text is not printed
             lazy_ostream const* const tval = va_arg(args, lazy_ostream const*);
             os << const_string("difference{") << pr.message_text() << const_string("} between ")
-               << const_string(lexpr) << const_string("{") << *lval << const_string("} and ") << const_string(rexpr)
-               << const_string("{") << *rval << const_string(passed ? "} doesn't exceed " : "} exceeds ") << *tval;
+               << const_string(lexpr) << const_string("{") << flags_kept(lval) << const_string("} and ")
+               << const_string(rexpr) << const_string("{") << flags_kept(rval)
+               << const_string(passed ? "} doesn't exceed " : "} exceeds ") << flags_kept(tval);
             if (ct == ct_close) os << const_string("%");
             break;
         }
@@ -95,8 +113,8 @@ void format_report(OutStream& os, assertion_result const& pr, lazy_ostream const
             lazy_ostream const* const val = va_arg(args, lazy_ostream const*);
             (void)va_arg(args, char const*);
             lazy_ostream const* const tval = va_arg(args, lazy_ostream const*);
-            os << const_string("absolute value of ") << const_string(expr) << const_string("{") << *val
-               << const_string("}") << const_string(passed ? " doesn't exceed " : " exceeds ") << *tval;
+            os << const_string("absolute value of ") << const_string(expr) << const_string("{") << flags_kept(val)
+               << const_string("}") << const_string(passed ? " doesn't exceed " : " exceeds ") << flags_kept(tval);
             message_part(os, pr);
             break;
         }
@@ -126,7 +144,7 @@ void format_report(OutStream& os, assertion_result const& pr, lazy_ostream const
                 os << const_string(" for ( ");
                 for (std::size_t i = 0; i < pairs.size(); ++i) {
                     if (i != 0) os << const_string(", ");
-                    os << *pairs[i].value;
+                    os << flags_kept(pairs[i].value);
                 }
                 os << const_string(" )");
             }

@@ -59,18 +59,24 @@ struct dependent_false : std::false_type {};
 // `start <= a == 1 && b == 3` would bind as `(start <= a == 1) && (b == 3)`:
 // the right-hand side would be evaluated even when the left fails, and its
 // operands never printed. Asked for with a message instead of a wall of errors.
+// What an unparenthesized && or || gives: accepted by report_expression, so
+// that the static_assert is the only error the user reads.
+struct undecomposable {};
+
 struct short_circuit_guard {
     template <typename R>
-    void operator&&(R const&) const {
+    undecomposable operator&&(R const&) const {
         static_assert(dependent_false<R>::value,
                       "VEXIL_TEST cannot decompose && or ||: wrap the expression in parentheses, "
                       "as in VEXIL_TEST((a == 1 && b == 3))");
+        return {};
     }
     template <typename R>
-    void operator||(R const&) const {
+    undecomposable operator||(R const&) const {
         static_assert(dependent_false<R>::value,
                       "VEXIL_TEST cannot decompose && or ||: wrap the expression in parentheses, "
                       "as in VEXIL_TEST((a == 1 || b == 3))");
+        return {};
     }
 };
 
@@ -275,6 +281,12 @@ inline bool report_binary_expression(binary_expr<L, R, Op> const& e, expression_
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif
+
+template <typename... M>
+inline bool report_expression(undecomposable, char const*, std::size_t, const_string, std::uint64_t, tool_level,
+                              M const&...) {
+    return false;
+}
 
 template <typename E, typename... M>
 inline bool report_expression(E const& e, char const* text, std::size_t length, const_string file,

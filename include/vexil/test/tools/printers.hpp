@@ -40,6 +40,7 @@ VEXIL_TEST_API void print_quoted(std::ostream& os, char const* text, std::size_t
 VEXIL_TEST_API void print_quoted(std::ostream& os, char c);
 VEXIL_TEST_API void print_address(std::ostream& os, void const* p);
 VEXIL_TEST_API void print_wide(std::ostream& os, wchar_t const* text, std::size_t length);
+VEXIL_TEST_API void print_wide_quoted(std::ostream& os, wchar_t const* text, std::size_t length);
 VEXIL_TEST_API void print_duration_unit(std::ostream& os, std::intmax_t num, std::intmax_t den);
 VEXIL_TEST_API void print_range_rest(std::ostream& os, std::size_t size);
 
@@ -106,8 +107,19 @@ template <typename T>
 struct is_wide_string : std::integral_constant<bool, std::is_same<T, std::wstring>::value ||
                                                          std::is_same<T, std::wstring_view>::value> {};
 
+// The element type as the range names it (vector<bool> yields bool, not its
+// proxy); otherwise what dereferencing gives, arrays kept as arrays.
+template <typename T, typename = void>
+struct element_of {
+    using type = typename std::remove_cv<
+        typename std::remove_reference<decltype(*begin(std::declval<T const&>()))>::type>::type;
+};
 template <typename T>
-using element_t = typename std::decay<decltype(*begin(std::declval<T const&>()))>::type;
+struct element_of<T, std::void_t<typename T::value_type>> {
+    using type = typename T::value_type;
+};
+template <typename T>
+using element_t = typename element_of<T>::type;
 
 }  // namespace printer_traits
 
@@ -129,6 +141,8 @@ void print_element_as_is(std::ostream& os, T const& v) {
         print_quoted(os, v, std::char_traits<char>::length(v));
     else if constexpr (std::is_same<T, char>::value)
         print_quoted(os, v);
+    else if constexpr (printer_traits::is_wide_string<T>::value)
+        print_wide_quoted(os, v.data(), v.size());
     else
         print_log_value<T>()(os, v);
 }

@@ -203,4 +203,17 @@ VEXIL_TEST_CASE(warning_level) {
 }
 VEXIL_TEST_SUITE_END()
 
+VEXIL_TEST_SUITE(more_text)
+// A char printer's hex must not reach the right-hand operand of a check either.
+VEXIL_TEST_CASE(hex_between_operands) {
+    unsigned char const c = 16;
+    int const i = 20;
+    VEXIL_CHECK_EQUAL(c, i);
+}
+VEXIL_TEST_CASE(wide_strings_quoted) {
+    std::vector<std::wstring> ws{L"a b", L"c"}, ws2{L"a b"};
+    VEXIL_CHECK_EQUAL(ws, ws2);
+}
+VEXIL_TEST_SUITE_END()
+
 VEXIL_TEST_MAIN("tt printers")
