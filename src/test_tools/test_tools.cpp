@@ -1,6 +1,7 @@
 // Assertion reporting: the one call every assertion ends in and its sentences.
 #include "execution_monitor/exception_description.hpp"
 #include "framework/tool_lock.hpp"
+#include "test_tools/built_assertion.hpp"
 
 #include <vexil/test/execution_monitor.hpp>
 #include <vexil/test/framework.hpp>
@@ -338,17 +339,23 @@ bool report_throw(throw_check_kind kind, int outcome, std::exception_ptr const& 
     return report_assertion(assertion_result(ok), lazy_ostream::instance() << text, file, line, tl, ct_msg, 0);
 }
 
-bool report_built(bool ok, lazy_ostream const& value, char const* text, std::size_t length, const_string file,
-                  std::uint64_t line, tool_level tl) {
-    const_string const expr(text, length);
-    if (ok)
-        return report_assertion(assertion_result(true), lazy_ostream::instance() << expr, file, line, tl,
-                                ct_built_assertion, 0);
+std::string render(lazy_ostream const& value) {
     std::ostringstream rendered;
     value(rendered);
-    std::string const v = rendered.str();
-    return report_assertion(format_assertion_result(v, const_string()), lazy_ostream::instance() << expr, file, line,
-                            tl, ct_built_assertion, 0);
+    return rendered.str();
+}
+
+bool report_built_outcome(assertion_result const& ar, char const* text, std::size_t length, const_string file,
+                          std::uint64_t line, tool_level tl) {
+    const_string const expr(text, length);
+    return report_assertion(ar, lazy_ostream::instance() << expr, file, line, tl, ct_built_assertion, 0);
+}
+
+bool report_built(bool ok, lazy_ostream const& value, char const* text, std::size_t length, const_string file,
+                  std::uint64_t line, tool_level tl) {
+    if (ok) return report_built_outcome(assertion_result(true), text, length, file, line, tl);
+    std::string const v = render(value);
+    return report_built_outcome(format_assertion_result(v, const_string()), text, length, file, line, tl);
 }
 
 bool report_pred(assertion_result const& ar, char const* text, std::size_t length, const_string file,

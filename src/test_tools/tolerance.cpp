@@ -1,6 +1,7 @@
 // Tolerant comparisons in VEXIL_TEST: the closeness rule, the sentences, and
 // the default tolerance that a decorator gives the cases of a unit.
 #include "framework/tool_lock.hpp"
+#include "test_tools/built_assertion.hpp"
 #include "test_tools/close.hpp"
 
 #include <vexil/test/decorator.hpp>
@@ -67,12 +68,7 @@ bool within_tolerance(long double l, long double r, tolerance_t t) {
 
 bool report_tolerant(bool ok, lazy_ostream const& values, long double l, long double r, tolerance_t t,
                      char const* text, std::size_t length, const_string file, std::uint64_t line, tool_level tl) {
-    const_string const expr(text, length);
-    if (ok)
-        return report_assertion(assertion_result(true), lazy_ostream::instance() << expr, file, line, tl,
-                                ct_built_assertion, 0);
-    std::ostringstream rendered;
-    values(rendered);
+    if (ok) return report_built_outcome(assertion_result(true), text, length, file, line, tl);
     long double const diff = relative_difference(l, r, t.percent);
     // Worded like the close checks: the difference, then the tolerance as given.
     std::ostringstream details;
@@ -80,18 +76,15 @@ bool report_tolerant(bool ok, lazy_ostream const& values, long double l, long do
             << (diff <= static_cast<long double>(t.value) ? " doesn't exceed " : " exceeds ") << "tolerance ";
     print_log_value<double>()(details, t.value);
     if (t.percent) details << '%';
-    std::string const v = rendered.str(), d = details.str();
-    return report_assertion(format_assertion_result(v, d), lazy_ostream::instance() << expr, file, line, tl,
-                            ct_built_assertion, 0);
+    std::string const v = render(values), d = details.str();
+    return report_built_outcome(format_assertion_result(v, d), text, length, file, line, tl);
 }
 
 bool report_per_element(assertion_result const& ar, char const* text, std::size_t length, const_string file,
                         std::uint64_t line, tool_level tl) {
-    const_string const expr(text, length);
-    if (ar.predicate_value)
-        return report_assertion(ar, lazy_ostream::instance() << expr, file, line, tl, ct_built_assertion, 0);
-    return report_assertion(format_assertion_result(const_string(), ar.message_text()),
-                            lazy_ostream::instance() << expr, file, line, tl, ct_built_assertion, 0);
+    if (ar.predicate_value) return report_built_outcome(ar, text, length, file, line, tl);
+    return report_built_outcome(format_assertion_result(const_string(), ar.message_text()), text, length, file, line,
+                                tl);
 }
 
 }  // namespace tt_detail

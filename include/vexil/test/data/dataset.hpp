@@ -338,30 +338,30 @@ private:
     B m_b;
 };
 
+namespace ds_detail {
+
+template <template <typename, typename> class Combined, typename A, typename B>
+auto combine(A const& a, B const& b) {
+    return Combined<decltype(make(a)), decltype(make(b))>(make(a), make(b));
+}
+
+}  // namespace ds_detail
+
 // The operators take datasets on either side; a container or a value on one
 // side becomes a dataset through make().
-template <typename A, typename B,
-          typename = std::enable_if_t<is_dataset<A>::value || is_dataset<B>::value>>
+template <typename A, typename B, typename = std::enable_if_t<is_dataset<A>::value || is_dataset<B>::value>>
 auto operator^(A const& a, B const& b) {
-    using da = decltype(make(a));
-    using db = decltype(make(b));
-    return zip_dataset<da, db>(make(a), make(b));
+    return ds_detail::combine<zip_dataset>(a, b);
 }
 
-template <typename A, typename B,
-          typename = std::enable_if_t<is_dataset<A>::value || is_dataset<B>::value>>
+template <typename A, typename B, typename = std::enable_if_t<is_dataset<A>::value || is_dataset<B>::value>>
 auto operator*(A const& a, B const& b) {
-    using da = decltype(make(a));
-    using db = decltype(make(b));
-    return grid_dataset<da, db>(make(a), make(b));
+    return ds_detail::combine<grid_dataset>(a, b);
 }
 
-template <typename A, typename B,
-          typename = std::enable_if_t<is_dataset<A>::value || is_dataset<B>::value>>
+template <typename A, typename B, typename = std::enable_if_t<is_dataset<A>::value || is_dataset<B>::value>>
 auto operator+(A const& a, B const& b) {
-    using da = decltype(make(a));
-    using db = decltype(make(b));
-    return join_dataset<da, db>(make(a), make(b));
+    return ds_detail::combine<join_dataset>(a, b);
 }
 
 }  // namespace data
