@@ -102,3 +102,4 @@ golden(tt_printers tt_printers NUMBER_ADDRESSES ARGS --run_test=!ranges/nested_b
 golden(tt_printers_nested_arrays tt_printers NUMBER_ADDRESSES ARGS --run_test=ranges/nested_builtin_arrays)
 golden(tt_printers_warn tt_printers ARGS --run_test=checks/warning_level --log_level=warning)
 golden(tt_print_custom tt_print_custom)
+golden(tt_element_rules tt_element_rules)

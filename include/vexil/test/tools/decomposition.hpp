@@ -191,11 +191,11 @@ struct tolerant<ge_op> {
 #endif
 
 template <typename Op, typename A, typename B>
-inline bool compare_elements(A const& a, B const& b, expression_modifiers const& m) {
+inline bool compare_elements(A const& a, B const& b, bool tolerant_comparison, tolerance_t t) {
     if constexpr (tolerant_operands<A, B>::value) {
-        if (m.has_tolerance)
+        if (tolerant_comparison)
             return tolerant<Op>::eval(a < b, a > b,
-                                      within_tolerance(static_cast<long double>(a), static_cast<long double>(b), m.tol));
+                                      within_tolerance(static_cast<long double>(a), static_cast<long double>(b), t));
     }
     return Op::eval(a, b);
 }
@@ -224,6 +224,17 @@ inline bool report_per_element_expression(L const& l, R const& r, expression_mod
     for (auto it = begin(r); it != end(r); ++it) ++rsize;
     std::size_t count = 0;
     if (lsize == rsize) {
+        // Floating-point elements take the modifier's tolerance, or the decorator's.
+        using l_elem = printer_traits::element_t<L>;
+        using r_elem = printer_traits::element_t<R>;
+        tolerance_t t = m.tol;
+        bool tolerant_comparison = m.has_tolerance;
+        if constexpr (tolerant_operands<l_elem, r_elem>::value) {
+            if (!m.has_tolerance) {
+                t = default_tolerance();
+                tolerant_comparison = t.value != 0;
+            }
+        }
         auto ir = begin(r);
         std::size_t pos = 0;
         for (auto il = begin(l); il != end(l); ++il, ++ir, ++pos) {
@@ -231,7 +242,7 @@ inline bool report_per_element_expression(L const& l, R const& r, expression_mod
             auto const& b = *ir;
             using a_t = typename std::decay<decltype(a)>::type;
             using b_t = typename std::decay<decltype(b)>::type;
-            if (!compare_elements<Op>(a, b, m))
+            if (!compare_elements<Op>(a, b, tolerant_comparison, t))
                 element_mismatch(ar, count, pos, lazy_value<a_t>(a), Op::negation(), lazy_value<b_t>(b));
         }
     }

@@ -128,9 +128,18 @@ using element_t = typename element_of<T>::type;
 template <typename T>
 void print_element(std::ostream& os, T const& v);
 
+// Whether T prints through the library's own printer, not a user's
+// specialization: only then are strings and characters quoted by us.
+template <typename T, typename = void>
+struct has_builtin_printer : std::false_type {};
+template <typename T>
+struct has_builtin_printer<T, std::void_t<typename print_log_value<T>::vexil_builtin_printer>> : std::true_type {};
+
 template <typename T>
 void print_element_as_is(std::ostream& os, T const& v) {
-    if constexpr (printer_traits::is_narrow_string<T>::value)
+    if constexpr (!has_builtin_printer<T>::value)
+        print_log_value<T>()(os, v);
+    else if constexpr (printer_traits::is_narrow_string<T>::value)
         print_quoted(os, v.data(), v.size());
     else if constexpr (std::is_same<T, char const*>::value || std::is_same<T, char*>::value) {
         if (v)
@@ -225,6 +234,7 @@ void print_composite(std::ostream& os, T const& t) {
 
 template <typename T>
 struct print_log_value {
+    using vexil_builtin_printer = void;
     void operator()(std::ostream& os, T const& t) const {
         if constexpr (printer_traits::is_std_smart_pointer<T>::value) {
             print_address(os, static_cast<void const*>(t.get()));
@@ -245,6 +255,7 @@ struct print_log_value {
 #define VEXIL_TT_DECLARE_PRINTER(T)                                 \
     template <>                                                     \
     struct VEXIL_TEST_API print_log_value<T> {                      \
+        using vexil_builtin_printer = void;                         \
         void operator()(std::ostream& os, T const& t) const;        \
     }
 
