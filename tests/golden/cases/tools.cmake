@@ -125,3 +125,5 @@ golden(tt_mod_passing tt_modifiers ARGS --run_test=*/passing --log_level=success
 golden(tt_mod_tolerance tt_modifiers ARGS --run_test=tolerance --log_level=warning)
 golden(tt_mod_collections tt_modifiers ARGS --run_test=per_element,lexicographic/failing)
 golden(tt_mod_decorator tt_modifiers ARGS --run_test=decorated:undecorated)
+# Fails while the decorator's default tolerance does not reach per_element comparisons.
+golden(tt_mod_decorator_per_element tt_modifiers ARGS --run_test=decorated_collections)

@@ -137,4 +137,12 @@ VEXIL_TEST_CASE(undecorated) {
     VEXIL_TEST(a == b);
 }
 
+VEXIL_TEST_SUITE(decorated_collections, *ut::tolerance(1e-3))
+// Element-wise comparisons of doubles are floating-point comparisons in VEXIL_TEST as well.
+VEXIL_TEST_CASE(per_element_default) {
+    std::vector<double> const d{1.0, 2.0}, e{1.0001, 2.1};
+    VEXIL_TEST(d == e, tt::per_element());
+}
+VEXIL_TEST_SUITE_END()
+
 VEXIL_TEST_MAIN("tt modifiers")
