@@ -283,13 +283,13 @@ using vexil_auto_test_case_fixture = ::vexil::unit_test::ut_detail::nil_t;
 #define VEXIL_UT_DATA_TPARAMS_5 VEXIL_UT_DATA_TPARAMS_4, typename VEXIL_UT_S5
 #define VEXIL_UT_DATA_TPARAMS_6 VEXIL_UT_DATA_TPARAMS_5, typename VEXIL_UT_S6
 #define VEXIL_UT_DATA_TPARAMS_7 VEXIL_UT_DATA_TPARAMS_6, typename VEXIL_UT_S7
-#define VEXIL_UT_DATA_PARAMS_1(a) VEXIL_UT_S1 const& a
-#define VEXIL_UT_DATA_PARAMS_2(a, b) VEXIL_UT_DATA_PARAMS_1(a), VEXIL_UT_S2 const& b
-#define VEXIL_UT_DATA_PARAMS_3(a, b, c) VEXIL_UT_DATA_PARAMS_2(a, b), VEXIL_UT_S3 const& c
-#define VEXIL_UT_DATA_PARAMS_4(a, b, c, d) VEXIL_UT_DATA_PARAMS_3(a, b, c), VEXIL_UT_S4 const& d
-#define VEXIL_UT_DATA_PARAMS_5(a, b, c, d, e) VEXIL_UT_DATA_PARAMS_4(a, b, c, d), VEXIL_UT_S5 const& e
-#define VEXIL_UT_DATA_PARAMS_6(a, b, c, d, e, f) VEXIL_UT_DATA_PARAMS_5(a, b, c, d, e), VEXIL_UT_S6 const& f
-#define VEXIL_UT_DATA_PARAMS_7(a, b, c, d, e, f, g) VEXIL_UT_DATA_PARAMS_6(a, b, c, d, e, f), VEXIL_UT_S7 const& g
+#define VEXIL_UT_DATA_PARAMS_1(a) [[maybe_unused]] VEXIL_UT_S1 const& a
+#define VEXIL_UT_DATA_PARAMS_2(a, b) VEXIL_UT_DATA_PARAMS_1(a), [[maybe_unused]] VEXIL_UT_S2 const& b
+#define VEXIL_UT_DATA_PARAMS_3(a, b, c) VEXIL_UT_DATA_PARAMS_2(a, b), [[maybe_unused]] VEXIL_UT_S3 const& c
+#define VEXIL_UT_DATA_PARAMS_4(a, b, c, d) VEXIL_UT_DATA_PARAMS_3(a, b, c), [[maybe_unused]] VEXIL_UT_S4 const& d
+#define VEXIL_UT_DATA_PARAMS_5(a, b, c, d, e) VEXIL_UT_DATA_PARAMS_4(a, b, c, d), [[maybe_unused]] VEXIL_UT_S5 const& e
+#define VEXIL_UT_DATA_PARAMS_6(a, b, c, d, e, f) VEXIL_UT_DATA_PARAMS_5(a, b, c, d, e), [[maybe_unused]] VEXIL_UT_S6 const& f
+#define VEXIL_UT_DATA_PARAMS_7(a, b, c, d, e, f, g) VEXIL_UT_DATA_PARAMS_6(a, b, c, d, e, f), [[maybe_unused]] VEXIL_UT_S7 const& g
 
 // Set-up and tear-down around the whole run: F's constructor and destructor
 // (and its setup()/teardown(), when it has them).

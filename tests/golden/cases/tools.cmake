@@ -103,3 +103,28 @@ golden(tt_printers_nested_arrays tt_printers NUMBER_ADDRESSES ARGS --run_test=ra
 golden(tt_printers_warn tt_printers ARGS --run_test=checks/warning_level --log_level=warning)
 golden(tt_print_custom tt_print_custom)
 golden(tt_element_rules tt_element_rules)
+
+# Datasets: zip, grid and join with two, three and five variables (case names,
+# every variable in the failure context, counts), a fixture per sample, and a
+# dataset that cannot be read failing the set-up with the case's name.
+golden(tt_data_zip tt_data ARGS --run_test=zip --report_level=detailed)
+golden(tt_data_grid tt_data ARGS --run_test=grid)
+golden(tt_data_join tt_data ARGS --run_test=join)
+golden(tt_data_fixture tt_data ARGS --run_test=with_fixture)
+foreach(problem zip_sizes zip_nested_sizes zip_endless grid_endless join_endless endless_alone step_zero
+    random_bounds)
+  golden(tt_data_setup_${problem} tt_data_setup ARGS -- ${problem})
+endforeach()
+# Random datasets: the same values on every run, whatever the run's shuffle seed.
+add_test(NAME golden.tt_data_random_runs
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/check_random_data.py
+  --module $<TARGET_FILE:gm_tt_data> --workdir ${CMAKE_CURRENT_BINARY_DIR}/work/tt_data_random_runs)
+
+# Modifiers of VEXIL_TEST: tolerance on each operator and level, per_element,
+# lexicographic, and the tolerance decorator's default and its override.
+golden(tt_mod_passing tt_modifiers ARGS --run_test=*/passing --log_level=success)
+golden(tt_mod_tolerance tt_modifiers ARGS --run_test=tolerance --log_level=warning)
+golden(tt_mod_collections tt_modifiers ARGS --run_test=per_element,lexicographic/failing)
+golden(tt_mod_decorator tt_modifiers ARGS --run_test=decorated:undecorated)
+# Fails while the decorator's default tolerance does not reach per_element comparisons.
+golden(tt_mod_decorator_per_element tt_modifiers ARGS --run_test=decorated_collections)
