@@ -121,6 +121,23 @@ protected:
     arguments_store as;
 };
 
+// Up to five tokens, each of up to three pieces that mean something to the
+// parser of make_store (or almost do).
+std::vector<std::string> random_arguments(std::mt19937& gen) {
+    static std::vector<std::string> const pieces = {"-", "--", "/", "////", "no_", "l", "level", "lev", "f",
+                                                    "flag", "q", "t", "filter", "seed", "ver", "=", ":", " ",
+                                                    "low", "high", "yes", "0", "x", "", "?", "+", "_", "\t"};
+    std::vector<std::string> args;
+    int const n = static_cast<int>(gen() % 6);
+    for (int i = 0; i < n; ++i) {
+        std::string tok;
+        int const k = static_cast<int>(gen() % 4);
+        for (int j = 0; j < k; ++j) tok += pieces[gen() % pieces.size()];
+        args.push_back(tok);
+    }
+    return args;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -415,19 +432,9 @@ TEST_F(RuntimeParser, DegenerateArgumentVectors) {
 // Random argument vectors never crash the parser: it either returns a count
 // with argv a subsequence of the input, or throws one of its input errors.
 TEST_F(RuntimeParser, RandomArgumentVectors) {
-    std::vector<std::string> const pieces = {"-", "--", "/", "////", "no_", "l", "level", "lev", "f", "flag", "q",
-                                             "t", "filter", "seed", "ver", "=", ":", " ", "low", "high", "yes",
-                                             "0", "x", "", "?", "+", "_", "\t"};
     std::mt19937 gen(12345);
     for (int round = 0; round < 3000; ++round) {
-        std::vector<std::string> args;
-        int const n = static_cast<int>(gen() % 6);
-        for (int i = 0; i < n; ++i) {
-            std::string tok;
-            int const k = static_cast<int>(gen() % 4);
-            for (int j = 0; j < k; ++j) tok += pieces[gen() % pieces.size()];
-            args.push_back(tok);
-        }
+        std::vector<std::string> args = random_arguments(gen);
         std::vector<std::string> const input = args;
         as.clear();
         args.insert(args.begin(), "prog");
@@ -455,20 +462,11 @@ TEST_F(RuntimeParser, RandomArgumentVectors) {
 // vector as the parser that built all of them does, and finds a parameter by
 // its name once the help trie is filled.
 TEST_F(RuntimeParser, TriesBuiltForTheTokensPrefixesParseLikeAllOfThem) {
-    std::vector<std::string> const pieces = {"-", "--", "/", "////", "no_", "l", "level", "lev", "f", "flag", "q",
-                                             "t", "filter", "seed", "ver", "=", ":", " ", "low", "high", "yes",
-                                             "0", "x", "", "?", "+", "_", "\t"};
     std::vector<std::string> const names = {"flag", "quiet", "level", "seed", "filter", "ver"};
     std::mt19937 gen(777);
     for (int round = 0; round < 2000; ++round) {
-        std::vector<std::string> args = {"prog"};
-        int const n = static_cast<int>(gen() % 6);
-        for (int i = 0; i < n; ++i) {
-            std::string tok;
-            int const k = static_cast<int>(gen() % 4);
-            for (int j = 0; j < k; ++j) tok += pieces[gen() % pieces.size()];
-            args.push_back(tok);
-        }
+        std::vector<std::string> args = random_arguments(gen);
+        args.insert(args.begin(), "prog");
         cla::parser lazy(parameters_store(), "--", "no_");
         cla::rt_cla_detail::add_trie_roots(ps, lazy);
         for (std::string const& a : args) {
