@@ -6,10 +6,12 @@ prints one table with Vexil's ratio to the best peer.
 Workloads
   W1  compile one source of N cases x 10 passing integer equality checks (-O0, -O2), object size
   W2  one passing integer equality check, timed inside a loop in one test case
-  W3  one empty test case (a module of N empty cases), plus peak memory
+  W3  one empty test case (a module of N empty cases), plus peak memory; again with
+      Vexil run with --catch_system_errors=no (the peers as always)
   W4  one failing integer equality check, output to /dev/null
   W5  start-up of a one-case module, peak memory
   W6  N empty cases with a JUnit file
+  W7  compile one source of one case with one passing integer equality check (-O0)
 Scaling rows repeat W3 and W6 at ten times N and show the ratio of the totals.
 """
 
@@ -37,6 +39,7 @@ FRAMEWORKS = {
         "case": "VEXIL_TEST_CASE({name})",
         "eq": "VEXIL_CHECK_EQUAL({a}, {b});",
         "quiet": ["--log_level=nothing", "--report_level=no"],
+        "unguarded": ["--catch_system_errors=no"],
         "junit": lambda f: ["--logger=JUNIT,all," + f, "--report_level=no"],
     },
     "gtest": {
@@ -215,6 +218,13 @@ def gen_checks_source(fw, cases):
     return "".join(out)
 
 
+def gen_one_check_source(fw):
+    spec = FRAMEWORKS[fw]
+    return (spec["prologue"] + spec["case"].format(name="one") + " {\n"
+            "    int const v = 1;\n"
+            "    " + spec["eq"].format(a="v + 1", b="2") + "\n}\n")
+
+
 def gen_empty_sources(b, fw, total, chunk):
     spec = FRAMEWORKS[fw]
     paths = []
@@ -345,7 +355,7 @@ def main():
     ap.add_argument("--runs", type=int, default=None, help="runs of each run-time workload (median)")
     ap.add_argument("--compile-runs", type=int, default=None, help="runs of each W1 compile (median)")
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 4, help="parallel compiles")
-    ap.add_argument("--only", default="W1,W2,W3,W4,W5,W6", help="comma-separated workloads to run")
+    ap.add_argument("--only", default="W1,W2,W3,W4,W5,W6,W7", help="comma-separated workloads to run")
     ap.add_argument("--frameworks", default=",".join(ORDER), help="comma-separated subset of " + ",".join(ORDER))
     args = ap.parse_args()
 
@@ -390,32 +400,44 @@ def main():
         log("  %s done" % label)
         return {f: (statistics.median(s) if s else None) for f, s in samples.items()}
 
+    def timed_compiles(tag, srcs, opt):
+        """Compiles every framework's source compile_runs times; returns median seconds and object sizes."""
+        times = {f: [] for f in frameworks}
+        size = {}
+        for r in range(compile_runs):
+            def one(f):
+                obj = os.path.join(work, "%s-%s%s-%d.o" % (tag, f, opt, r))
+                cmd = [CXX] + b.cflags(f, opt) + ["-c", srcs[f], "-o", obj]
+                t0 = time.perf_counter()
+                subprocess.run(cmd, check=True)
+                dt = time.perf_counter() - t0
+                return f, dt, os.path.getsize(obj)
+            # One compile per framework at the same time: the load is the same for each.
+            with concurrent.futures.ThreadPoolExecutor(len(frameworks)) as ex:
+                for f, dt, sz in ex.map(one, frameworks):
+                    times[f].append(dt)
+                    size[f] = sz
+        return {f: statistics.median(t) for f, t in times.items()}, size
+
     # ---- W1: compile time and object size
     if "W1" in only:
         log("W1: compiling %d cases x 10 checks" % sizes["w1_cases"])
         srcs = {f: b.source("%s_w1_%d" % (f, sizes["w1_cases"]), gen_checks_source(f, sizes["w1_cases"]))
                 for f in frameworks}
         for opt in ("-O0", "-O2"):
-            times = {f: [] for f in frameworks}
-            size = {}
-            for r in range(compile_runs):
-                def one(f):
-                    obj = os.path.join(work, "w1-%s%s-%d.o" % (f, opt, r))
-                    cmd = [CXX] + b.cflags(f, opt) + ["-c", srcs[f], "-o", obj]
-                    t0 = time.perf_counter()
-                    subprocess.run(cmd, check=True)
-                    dt = time.perf_counter() - t0
-                    return f, dt, os.path.getsize(obj)
-                # One compile per framework at the same time: the load is the same for each.
-                with concurrent.futures.ThreadPoolExecutor(len(frameworks)) as ex:
-                    for f, dt, sz in ex.map(one, frameworks):
-                        times[f].append(dt)
-                        size[f] = sz
-            res.add("W1 compile %d cases x 10 checks %s" % (sizes["w1_cases"], opt), "s",
-                    {f: statistics.median(t) for f, t in times.items()})
+            times, size = timed_compiles("w1", srcs, opt)
+            res.add("W1 compile %d cases x 10 checks %s" % (sizes["w1_cases"], opt), "s", times)
             if opt == "-O0":
                 res.add("W1 object size %s" % opt, "MB", {f: s / 1e6 for f, s in size.items()})
             log("  W1 %s done" % opt)
+
+    # ---- W7: the smallest test source, as a user edits and rebuilds it
+    if "W7" in only:
+        log("W7: compiling one case with one check")
+        srcs = {f: b.source("%s_w7" % f, gen_one_check_source(f)) for f in frameworks}
+        times, _ = timed_compiles("w7", srcs, "-O0")
+        res.add("W7 compile one case with one check -O0", "s", times)
+        log("  W7 done")
 
     def timed_loop(f, cmd):
         if os.path.exists(timing_file):
@@ -483,6 +505,14 @@ def main():
             v = interleaved("W3 memory", lambda f: [mods[(f, large)]] + FRAMEWORKS[f]["quiet"], rss, 3)
             res.add("W3 peak memory, %s empty cases" % "{:,}".format(large), "MiB", v)
 
+            # Vexil without its guard (no handlers, no alarm) beside the peers as they always run.
+            def unguarded_cmd(f, n):
+                return [mods[(f, n)]] + FRAMEWORKS[f]["quiet"] + FRAMEWORKS[f].get("unguarded", [])
+            for n in (small, large):
+                v = interleaved("W3 unguarded %d" % n, lambda f: unguarded_cmd(f, n), wall, runs)
+                res.add("W3 one empty test case, Vexil unguarded (%s in a module)" % "{:,}".format(n), "us",
+                        {f: x * 1e6 / n for f, x in v.items()})
+
         if "W6" in only:
             junit_file = os.path.join(work, "junit.xml")
             for n in (small, large):
@@ -508,7 +538,7 @@ def main():
                     {f: (totals[("W6", large)][f] / totals[("W6", small)][f]
                          if totals[("W6", small)][f] else None) for f in frameworks})
 
-    print("Medians of %d runs (W1: %d compiles per framework, run together); %s; %d cores" %
+    print("Medians of %d runs (W1, W7: %d compiles per framework, run together); %s; %d cores" %
           (runs, compile_runs, subprocess.run([CXX, "--version"], stdout=subprocess.PIPE, text=True)
            .stdout.splitlines()[0], os.cpu_count()))
     print_table(res, frameworks)

@@ -416,6 +416,7 @@ signal_handler::signal_handler(bool catch_system_errors, bool catch_fpe, std::ui
       m_armed(0),
       m_handled(nullptr),
       m_mask_at_open(),
+      m_mask_read(false),
       m_reblock(false),
       m_installed_alt_stack(false),
       m_park_alt_stack(false),
@@ -431,11 +432,17 @@ signal_handler::signal_handler(bool catch_system_errors, bool catch_fpe, std::ui
     // reverse order by their destructors after the undo below.
     try {
         m_handled = &handled_signals(catch_system_errors, catch_fpe, m_timeout != 0);
-        if (::pthread_sigmask(SIG_UNBLOCK, m_handled, &m_mask_at_open) != 0)
-            throw vexil::system_error("pthread_sigmask: unblocking the handled signals");
-        sigset_t was_blocked;
-        ::sigandset(&was_blocked, m_handled, &m_mask_at_open);
-        m_reblock = !::sigisemptyset(&was_blocked);
+        bool const catches = !::sigisemptyset(m_handled);
+        // The mask is read for the jump back; an outermost scope that catches
+        // nothing has no handler of ours that could jump to it, and nothing to unblock.
+        m_mask_read = catches || m_prev_handler;
+        if (m_mask_read) {
+            if (::pthread_sigmask(SIG_UNBLOCK, m_handled, &m_mask_at_open) != 0)
+                throw vexil::system_error("pthread_sigmask: unblocking the handled signals");
+            sigset_t was_blocked;
+            ::sigandset(&was_blocked, m_handled, &m_mask_at_open);
+            m_reblock = !::sigisemptyset(&was_blocked);
+        }
 
         if (m_timeout != 0) {
             ::alarm(0);
@@ -492,6 +499,15 @@ signal_handler::signal_handler(bool catch_system_errors, bool catch_fpe, std::ui
 }
 
 void signal_handler::restore_mask_after_jump() noexcept {
+    if (!m_mask_read) {
+        // No handler of ours was in place to jump here; should one have, the
+        // signal it left blocked is unblocked and the rest of the mask kept.
+        sigset_t delivered;
+        ::sigemptyset(&delivered);
+        ::sigaddset(&delivered, m_captured_signal.info().signo);
+        ::pthread_sigmask(SIG_UNBLOCK, &delivered, nullptr);
+        return;
+    }
     ::pthread_sigmask(SIG_SETMASK, &m_mask_at_open, nullptr);
     ::pthread_sigmask(SIG_UNBLOCK, m_handled, nullptr);
 }

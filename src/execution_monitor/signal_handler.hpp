@@ -148,6 +148,7 @@ private:
     // test code that blocked one earlier cannot disarm the monitor.
     sigset_t const* m_handled;
     sigset_t m_mask_at_open;
+    bool m_mask_read;  // m_mask_at_open holds the mask the call started with
     bool m_reblock;  // some handled signal was blocked before: blocked again at close
     bool m_installed_alt_stack;
     bool m_park_alt_stack;

@@ -2,6 +2,8 @@
 #include <vexil/test/support/build_info.hpp>
 #include <vexil/test/support/color.hpp>
 
+#include "runtime/parser_tries.hpp"
+
 #include <algorithm>
 #include <iostream>
 
@@ -32,6 +34,36 @@ void parameter_trie::add_candidate_id(parameter_cla_id const& id, basic_param_pt
         unique_param = param;
     else
         unique_param.reset();
+}
+
+namespace {
+
+void add_to_trie(parameter_trie& root, parameter_cla_id const& id, basic_param_ptr const& param) {
+    // Walked by plain pointer: the nodes are owned by their parents.
+    parameter_trie* node = &root;
+    for (std::size_t i = 0; i < id.tag.size(); ++i) {
+        node = &node->make_subtrie(id.tag[i]);
+        node->add_candidate_id(id, param, i + 1 == id.tag.size());
+    }
+}
+
+}  // namespace
+
+void add_trie_roots(parameters_store const& parameters, parser& p) {
+    for (auto const& entry : parameters.all())
+        for (parameter_cla_id const& id : entry.second->cla_ids()) {
+            parameter_trie_ptr& root = p.param_tries[id.prefix];
+            if (!root) root = std::make_shared<parameter_trie>();
+        }
+}
+
+void fill_trie(parameters_store const& parameters, parser& p, std::string const& prefix) {
+    auto const root = p.param_tries.find(prefix);
+    // A filled root has a child: no identity has an empty tag.
+    if (root == p.param_tries.end() || !root->second->subtries.empty()) return;
+    for (auto const& entry : parameters.all())
+        for (parameter_cla_id const& id : entry.second->cla_ids())
+            if (id.prefix == prefix) add_to_trie(*root->second, id, entry.second);
 }
 
 }  // namespace rt_cla_detail
@@ -82,12 +114,7 @@ void parser::build_trie(parameters_store const& parameters) {
         for (parameter_cla_id const& id : param->cla_ids()) {
             parameter_trie_ptr& root = param_tries[id.prefix];
             if (!root) root = std::make_shared<parameter_trie>();
-            // Walked by plain pointer: the nodes are owned by their parents.
-            parameter_trie* node = root.get();
-            for (std::size_t i = 0; i < id.tag.size(); ++i) {
-                node = &node->make_subtrie(id.tag[i]);
-                node->add_candidate_id(id, param, i + 1 == id.tag.size());
-            }
+            rt_cla_detail::add_to_trie(*root, id, param);
         }
     }
 }

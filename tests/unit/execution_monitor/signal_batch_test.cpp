@@ -160,3 +160,83 @@ TEST_F(SignalBatch, NestedCallsLeaveTheOuterHandlersInPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+bool blocked(int sig) {
+    sigset_t mask;
+    EXPECT_EQ(::pthread_sigmask(SIG_BLOCK, nullptr, &mask), 0);
+    return ::sigismember(&mask, sig) == 1;
+}
+
+void set_blocked(int sig, bool block) {
+    sigset_t one;
+    ::sigemptyset(&one);
+    ::sigaddset(&one, sig);
+    EXPECT_EQ(::pthread_sigmask(block ? SIG_BLOCK : SIG_UNBLOCK, &one, nullptr), 0);
+}
+
+}  // namespace
+
+// Calls that catch nothing install no handler and leave the mask unread; what
+// such a body changes is still set right for the next guarded call.
+TEST_F(SignalBatch, AGuardedCallAfterCallsThatCatchNothingHasItsHandlersStackAndMask) {
+    execution_monitor m;
+    signal_batch const batch;
+    run(m, [] { return 0; });
+    m.p_catch_system_errors = false;
+    void* during = jumping();
+    bool stack_during = false;
+    run(m, [&] {
+        during = handler_of(SIGSEGV);
+        stack_during = stack_enabled();
+        return 0;
+    });
+    EXPECT_EQ(during, reinterpret_cast<void*>(SIG_DFL));
+    EXPECT_TRUE(stack_during);
+    run(m, [] {
+        stack_t disable{};
+        disable.ss_flags = SS_DISABLE;
+        ::sigaltstack(&disable, nullptr);
+        set_blocked(SIGABRT, true);
+        return 0;
+    });
+
+    m.p_catch_system_errors = true;
+    bool abrt_blocked_during = true;
+    run(m, [&] {
+        during = handler_of(SIGABRT);
+        stack_during = stack_enabled();
+        abrt_blocked_during = blocked(SIGABRT);
+        return 0;
+    });
+    EXPECT_EQ(during, jumping());
+    EXPECT_TRUE(stack_during);
+    EXPECT_FALSE(abrt_blocked_during);
+    // Blocked again at the close, as the body left it.
+    EXPECT_TRUE(blocked(SIGABRT));
+    EXPECT_EQ(run(m, [] { return ::raise(SIGABRT); }), -static_cast<int>(execution_exception::system_error));
+    set_blocked(SIGABRT, false);
+}
+
+// An inner call that catches nothing is still the target of the outer
+// handlers' jump, and gets back the mask it started with.
+TEST_F(SignalBatch, AFaultInANestedCallThatCatchesNothingRestoresItsMask) {
+    execution_monitor outer, inner;
+    inner.p_catch_system_errors = false;
+    signal_batch const batch;
+    int inner_result = 0;
+    bool usr1_blocked_after = true;
+    EXPECT_EQ(run(outer, [&] {
+                  inner_result = run(inner, [] {
+                      set_blocked(SIGUSR1, true);
+                      return ::raise(SIGABRT);
+                  });
+                  usr1_blocked_after = blocked(SIGUSR1);
+                  return 3;
+              }),
+              3);
+    EXPECT_EQ(inner_result, -static_cast<int>(execution_exception::system_error));
+    EXPECT_FALSE(usr1_blocked_after);
+    EXPECT_FALSE(blocked(SIGABRT));
+}

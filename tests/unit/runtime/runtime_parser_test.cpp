@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "escape_codes.hpp"
+#include "runtime/parser_tries.hpp"
 
 #include <cstdint>
 #include <fstream>
@@ -119,6 +120,23 @@ protected:
     cla::parser p;
     arguments_store as;
 };
+
+// Up to five tokens, each of up to three pieces that mean something to the
+// parser of make_store (or almost do).
+std::vector<std::string> random_arguments(std::mt19937& gen) {
+    static std::vector<std::string> const pieces = {"-", "--", "/", "////", "no_", "l", "level", "lev", "f",
+                                                    "flag", "q", "t", "filter", "seed", "ver", "=", ":", " ",
+                                                    "low", "high", "yes", "0", "x", "", "?", "+", "_", "\t"};
+    std::vector<std::string> args;
+    int const n = static_cast<int>(gen() % 6);
+    for (int i = 0; i < n; ++i) {
+        std::string tok;
+        int const k = static_cast<int>(gen() % 4);
+        for (int j = 0; j < k; ++j) tok += pieces[gen() % pieces.size()];
+        args.push_back(tok);
+    }
+    return args;
+}
 
 }  // namespace
 
@@ -414,19 +432,9 @@ TEST_F(RuntimeParser, DegenerateArgumentVectors) {
 // Random argument vectors never crash the parser: it either returns a count
 // with argv a subsequence of the input, or throws one of its input errors.
 TEST_F(RuntimeParser, RandomArgumentVectors) {
-    std::vector<std::string> const pieces = {"-", "--", "/", "////", "no_", "l", "level", "lev", "f", "flag", "q",
-                                             "t", "filter", "seed", "ver", "=", ":", " ", "low", "high", "yes",
-                                             "0", "x", "", "?", "+", "_", "\t"};
     std::mt19937 gen(12345);
     for (int round = 0; round < 3000; ++round) {
-        std::vector<std::string> args;
-        int const n = static_cast<int>(gen() % 6);
-        for (int i = 0; i < n; ++i) {
-            std::string tok;
-            int const k = static_cast<int>(gen() % 4);
-            for (int j = 0; j < k; ++j) tok += pieces[gen() % pieces.size()];
-            args.push_back(tok);
-        }
+        std::vector<std::string> args = random_arguments(gen);
         std::vector<std::string> const input = args;
         as.clear();
         args.insert(args.begin(), "prog");
@@ -447,6 +455,71 @@ TEST_F(RuntimeParser, RandomArgumentVectors) {
         } catch (input_error const&) {
         }
     }
+}
+
+// A parser over an empty store given only the tries of the prefixes its tokens
+// use (as the framework's own parameters are parsed) takes every argument
+// vector as the parser that built all of them does, and finds a parameter by
+// its name once the help trie is filled.
+TEST_F(RuntimeParser, TriesBuiltForTheTokensPrefixesParseLikeAllOfThem) {
+    std::vector<std::string> const names = {"flag", "quiet", "level", "seed", "filter", "ver"};
+    std::mt19937 gen(777);
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<std::string> args = random_arguments(gen);
+        args.insert(args.begin(), "prog");
+        cla::parser lazy(parameters_store(), "--", "no_");
+        cla::rt_cla_detail::add_trie_roots(ps, lazy);
+        for (std::string const& a : args) {
+            std::size_t const end = a.find_first_not_of("-/");
+            cla::rt_cla_detail::fill_trie(ps, lazy, a.substr(0, end));
+        }
+        ASSERT_EQ(lazy.param_tries.size(), p.param_tries.size());
+
+        parse_result results[2];
+        arguments_store stores[2];
+        cla::parser* const parsers[2] = {&p, &lazy};
+        for (int which = 0; which < 2; ++which) {
+            arg_vector av(args);
+            cerr_capture cap;
+            try {
+                results[which].count = parsers[which]->parse(av.argc(), av.argv(), stores[which]);
+                results[which].argv = av.remaining(results[which].count);
+            } catch (param_error const& e) {
+                results[which].error = e.what();
+            }
+            results[which].err_stream = cap.text();
+        }
+        EXPECT_EQ(results[1].count, results[0].count) << "round " << round;
+        EXPECT_EQ(results[1].argv, results[0].argv) << "round " << round;
+        EXPECT_EQ(results[1].error, results[0].error) << "round " << round;
+        EXPECT_EQ(results[1].err_stream, results[0].err_stream) << "round " << round;
+        for (std::string const& name : names) EXPECT_EQ(stores[1].has(name), stores[0].has(name)) << name;
+        if (stores[0].has("level") && stores[1].has("level")) {
+            EXPECT_EQ(stores[1].get<level>("level"), stores[0].get<level>("level"));
+        }
+        if (stores[0].has("filter") && stores[1].has("filter")) {
+            EXPECT_EQ(stores[1].get<std::vector<std::string>>("filter"),
+                      stores[0].get<std::vector<std::string>>("filter"));
+        }
+    }
+
+    cla::parser lazy(parameters_store(), "--", "no_");
+    cla::rt_cla_detail::add_trie_roots(ps, lazy);
+    cla::rt_cla_detail::fill_trie(ps, lazy, help_prefix);
+    arguments_store stores_after;
+    // Filling again adds nothing (a second identity on a final node would conflict).
+    EXPECT_NO_THROW(cla::rt_cla_detail::fill_trie(ps, lazy, help_prefix));
+    // Both name the program of an argument vector that lives on.
+    arg_vector av({"prog"});
+    p.parse(av.argc(), av.argv(), stores_after);
+    lazy.parse(av.argc(), av.argv(), stores_after);
+    std::ostringstream full_usage, lazy_usage;
+    p.usage(full_usage, "lev", false);
+    lazy.usage(lazy_usage, "lev", false);
+    EXPECT_EQ(lazy_usage.str(), full_usage.str());
+    EXPECT_NE(lazy_usage.str().find("Sets the level."), std::string::npos);
+    // Only the help trie was filled.
+    EXPECT_TRUE(lazy.param_tries.at("--")->subtries.empty());
 }
 
 // ---------------------------------------------------------------------------
