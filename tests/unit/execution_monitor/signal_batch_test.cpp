@@ -45,6 +45,25 @@ int run(execution_monitor& m, std::function<int()> const& f) {
 
 void own_handler(int) {}
 
+// What a call of m sees: the handler of sig and whether an alternate stack is in force.
+struct seen_by_call {
+    void* handler = nullptr;
+    bool stack = false;
+};
+
+seen_by_call seen_during(execution_monitor& m, int sig) {
+    seen_by_call seen;
+    bool ran = false;
+    run(m, [&] {
+        seen.handler = handler_of(sig);
+        seen.stack = stack_enabled();
+        ran = true;
+        return 0;
+    });
+    EXPECT_TRUE(ran);
+    return seen;
+}
+
 class SignalBatch : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -101,15 +120,9 @@ TEST_F(SignalBatch, ACallWithoutSystemErrorsSeesTheOriginalDispositions) {
     run(m, [] { return 0; });
     m.p_catch_system_errors = false;
     m.p_use_alt_stack = false;
-    void* during = jumping();
-    bool stack_during = true;
-    run(m, [&] {
-        during = handler_of(SIGBUS);
-        stack_during = stack_enabled();
-        return 0;
-    });
-    EXPECT_EQ(during, reinterpret_cast<void*>(SIG_DFL));
-    EXPECT_FALSE(stack_during);
+    seen_by_call const seen = seen_during(m, SIGBUS);
+    EXPECT_EQ(seen.handler, reinterpret_cast<void*>(SIG_DFL));
+    EXPECT_FALSE(seen.stack);
 }
 
 TEST_F(SignalBatch, FlushRestoresAtOnceAndAProgramHandlerIsLeftAlone) {
@@ -185,15 +198,9 @@ TEST_F(SignalBatch, AGuardedCallAfterCallsThatCatchNothingHasItsHandlersStackAnd
     signal_batch const batch;
     run(m, [] { return 0; });
     m.p_catch_system_errors = false;
-    void* during = jumping();
-    bool stack_during = false;
-    run(m, [&] {
-        during = handler_of(SIGSEGV);
-        stack_during = stack_enabled();
-        return 0;
-    });
-    EXPECT_EQ(during, reinterpret_cast<void*>(SIG_DFL));
-    EXPECT_TRUE(stack_during);
+    seen_by_call const unguarded = seen_during(m, SIGSEGV);
+    EXPECT_EQ(unguarded.handler, reinterpret_cast<void*>(SIG_DFL));
+    EXPECT_TRUE(unguarded.stack);
     run(m, [] {
         stack_t disable{};
         disable.ss_flags = SS_DISABLE;
@@ -203,6 +210,8 @@ TEST_F(SignalBatch, AGuardedCallAfterCallsThatCatchNothingHasItsHandlersStackAnd
     });
 
     m.p_catch_system_errors = true;
+    void* during = nullptr;
+    bool stack_during = false;
     bool abrt_blocked_during = true;
     run(m, [&] {
         during = handler_of(SIGABRT);
