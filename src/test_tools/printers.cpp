@@ -39,6 +39,14 @@ void put_utf8(std::ostream& os, std::uint32_t cp) {
     }
 }
 
+// Wide characters as UTF-8; what is no code point becomes U+FFFD.
+void put_wide(std::ostream& os, wchar_t const* text, std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i) {
+        auto const cp = static_cast<std::uint32_t>(text[i]);
+        put_utf8(os, cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) ? 0xFFFD : cp);
+    }
+}
+
 // The escape of one character inside quotes; quote is the delimiter in use.
 void put_escaped(std::ostream& os, char c, char quote) {
     switch (c) {
@@ -145,10 +153,7 @@ void print_wide(std::ostream& os, wchar_t const* text, std::size_t length) {
 
 void print_wide_quoted(std::ostream& os, wchar_t const* text, std::size_t length) {
     std::ostringstream utf8;
-    for (std::size_t i = 0; i < length; ++i) {
-        auto const cp = static_cast<std::uint32_t>(text[i]);
-        put_utf8(utf8, cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) ? 0xFFFD : cp);
-    }
+    put_wide(utf8, text, length);
     std::string const s = utf8.str();
     os << 'L';
     print_quoted(os, s.data(), s.size());
@@ -194,13 +199,7 @@ void print_log_value<wchar_t const*>::operator()(std::ostream& os, wchar_t const
         return;
     }
     os << 'L';
-    for (wchar_t const* p = t; *p; ++p) {
-        auto const cp = static_cast<std::uint32_t>(*p);
-        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            put_utf8(os, 0xFFFD);
-        else
-            put_utf8(os, cp);
-    }
+    put_wide(os, t, std::char_traits<wchar_t>::length(t));
 }
 
 void print_log_value<wchar_t*>::operator()(std::ostream& os, wchar_t* const& t) const {

@@ -13,6 +13,7 @@
 // test tree reports it then as a set-up error naming the case.
 
 #include <vexil/test/config.hpp>
+#include <vexil/test/tools/printers.hpp>
 
 #include <cstddef>
 #include <initializer_list>
@@ -75,12 +76,6 @@ private:
 
 namespace ds_detail {
 
-template <typename T, typename = void>
-struct is_range : std::false_type {};
-template <typename T>
-struct is_range<T, std::void_t<decltype(std::begin(std::declval<T const&>())), decltype(std::end(std::declval<T const&>()))>>
-    : std::true_type {};
-
 // Character strings are values, not ranges of characters.
 template <typename T>
 struct is_string : std::integral_constant<bool, std::is_same<T, std::string>::value ||
@@ -100,9 +95,11 @@ auto make(T const& v) {
     using value_t = typename std::decay<T>::type;
     if constexpr (is_dataset<value_t>::value) {
         return v;
-    } else if constexpr (ds_detail::is_range<value_t>::value && !ds_detail::is_string<value_t>::value) {
-        using element = typename std::decay<decltype(*std::begin(v))>::type;
-        return collection_dataset<element>(std::vector<element>(std::begin(v), std::end(v)));
+    } else if constexpr (test_tools::tt_detail::printer_traits::is_range<value_t>::value && !ds_detail::is_string<value_t>::value) {
+        using std::begin;
+        using std::end;
+        using element = typename std::decay<decltype(*begin(v))>::type;
+        return collection_dataset<element>(std::vector<element>(begin(v), end(v)));
     } else if constexpr (std::is_array<T>::value) {
         return collection_dataset<std::string>(std::vector<std::string>{std::string(v)});
     } else {

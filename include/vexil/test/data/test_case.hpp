@@ -53,14 +53,14 @@ private:
     Sample const& m_sample;
 };
 
-template <typename Body, typename Sample>
+template <typename Sample>
 struct dataset_samples {
     std::vector<Sample> samples;
     std::vector<std::string> names;
 };
 
 template <typename Body, typename Sample>
-inline void run_dataset_case(std::shared_ptr<dataset_samples<Body, Sample> const> const& data, std::size_t index) {
+inline void run_dataset_case(std::shared_ptr<dataset_samples<Sample> const> const& data, std::size_t index) {
     Sample const& sample = data->samples[index];
     test_tools::tt_detail::context_frame const frame(sample_description<Sample>(data->names, sample));
     std::apply([](auto const&... sample_values) { run_test_body<Body>(sample_values...); }, sample);
@@ -92,14 +92,14 @@ private:
             throw framework::setup_error("the dataset of the test case '" + std::string(m_case_name) +
                                          "' cannot be read: " + problem);
 
-        auto data = std::make_shared<dataset_samples<Body, sample>>();
+        auto data = std::make_shared<dataset_samples<sample>>();
         data->names = test_tools::tt_detail::split_argument_list(m_var_names, m_n_vars);
         std::size_t const n = m_dataset.size();
         data->samples.reserve(n);
         auto cursor = m_dataset.begin();
         for (std::size_t i = 0; i < n; ++i, cursor.next()) data->samples.push_back(cursor.get());
 
-        std::shared_ptr<dataset_samples<Body, sample> const> const shared = std::move(data);
+        std::shared_ptr<dataset_samples<sample> const> const shared = std::move(data);
         std::vector<case_list_gen::entry> entries;
         entries.reserve(n);
         for (std::size_t i = 0; i < n; ++i)
