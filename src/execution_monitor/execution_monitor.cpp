@@ -13,12 +13,15 @@
 #include <csetjmp>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <new>
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
 
 namespace vexil {
+
+void unit_test::ut_detail::throw_bad_function_call() { throw std::bad_function_call(); }
 
 // ---------------------------------------------------------------------------
 // execution_exception
@@ -77,7 +80,7 @@ execution_monitor::execution_monitor()
 
 execution_monitor::~execution_monitor() { detail::signal_batch::forget_stack(alt_stack_buffer.get()); }
 
-int execution_monitor::catch_signals(std::function<int()> const& F) {
+int execution_monitor::catch_signals(::vexil::unit_test::ut_detail::callback<int()> const& F) {
     // Where the signal handlers run, so that a stack overflow can be reported.
     if (p_use_alt_stack && !alt_stack_buffer)
         alt_stack_buffer.reset(new char[alt_stack_size]);
@@ -97,7 +100,7 @@ int execution_monitor::catch_signals(std::function<int()> const& F) {
     throw detail::system_signal_exception(detail::signal_handler::captured_signal());
 }
 
-int execution_monitor::execute(std::function<int()> const& F) {
+int execution_monitor::execute(::vexil::unit_test::ut_detail::callback<int()> const& F) {
     if (debug::under_debugger())
         p_catch_system_errors = false;
 
@@ -130,7 +133,7 @@ int execution_monitor::execute(std::function<int()> const& F) {
     }
 }
 
-void execution_monitor::vexecute(std::function<void()> const& F) {
+void execution_monitor::vexecute(::vexil::unit_test::ut_detail::callback<void()> const& F) {
     execute([&F]() -> int {
         F();
         return 0;

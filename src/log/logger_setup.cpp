@@ -132,7 +132,7 @@ void setup_single_logger() {
 
 namespace runtime_config {
 
-void stream_holder::setup(const_string stream_name, std::function<void()> const& cleaner_callback) {
+void stream_holder::setup(const_string stream_name, ::vexil::unit_test::ut_detail::callback<void()> const& cleaner_callback) {
     if (stream_name.is_empty()) return;
 
     if (stream_name == "stderr" || stream_name == "stdout") {

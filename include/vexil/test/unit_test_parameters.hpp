@@ -3,10 +3,10 @@
 
 #include <vexil/test/config.hpp>
 #include <vexil/test/runtime/argument.hpp>
+#include <vexil/test/support/callback.hpp>
 #include <vexil/test/support/const_string.hpp>
 
 #include <fstream>
-#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -65,7 +65,7 @@ class VEXIL_TEST_API stream_holder {
 public:
     explicit stream_holder(std::ostream& default_stream = std::cout) : m_stream(&default_stream) {}
 
-    void setup(const_string stream_name, std::function<void()> const& cleaner_callback = std::function<void()>());
+    void setup(const_string stream_name, ::vexil::unit_test::ut_detail::callback<void()> const& cleaner_callback = ::vexil::unit_test::ut_detail::callback<void()>());
     std::ostream& ref() const { return *m_stream; }
     // Keeps the sink but forgets its clean-up action: for the end of the
     // process, when what the action would reset may already be gone.
@@ -75,11 +75,11 @@ public:
 
 private:
     struct callback_cleaner {
-        explicit callback_cleaner(std::function<void()> const& cb) : clean_up_callback(cb) {}
+        explicit callback_cleaner(::vexil::unit_test::ut_detail::callback<void()> const& cb) : clean_up_callback(cb) {}
         ~callback_cleaner() {
             if (clean_up_callback) clean_up_callback();
         }
-        std::function<void()> clean_up_callback;
+        ::vexil::unit_test::ut_detail::callback<void()> clean_up_callback;
         std::unique_ptr<std::ostream> file;
     };
 

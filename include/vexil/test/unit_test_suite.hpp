@@ -8,6 +8,7 @@
 #include <vexil/test/config.hpp>
 #include <vexil/test/decorator.hpp>
 #include <vexil/test/framework.hpp>
+#include <vexil/test/support/callback.hpp>
 #include <vexil/test/support/const_string.hpp>
 #include <vexil/test/support/lazy_ostream.hpp>
 #include <vexil/test/support/preprocessor.hpp>
@@ -18,7 +19,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -70,7 +70,7 @@ class VEXIL_TEST_API case_list_gen : public test_unit_generator {
 public:
     struct entry {
         std::string name;
-        std::function<void()> body;
+        ::vexil::unit_test::ut_detail::callback<void()> body;
     };
     case_list_gen(const_string file, std::uint64_t line, std::vector<entry> entries);
     test_unit* next() const override;

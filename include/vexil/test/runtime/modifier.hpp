@@ -10,10 +10,10 @@
 // empty or zero value" stay distinguishable.
 
 #include <vexil/test/config.hpp>
+#include <vexil/test/support/callback.hpp>
 #include <vexil/test/support/const_string.hpp>
 
 #include <exception>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,7 +59,7 @@ private:
 
 namespace runtime {
 
-using callback_type = std::function<void(const_string)>;
+using callback_type = ::vexil::unit_test::ut_detail::callback<void(const_string)>;
 
 // The modifiers that do not depend on the parameter's value type.
 class basic_modifiers {

@@ -4,6 +4,7 @@
 #include <vexil/test/unit_test.hpp>
 
 #include <chrono>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <thread>

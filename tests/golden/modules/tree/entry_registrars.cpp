@@ -2,6 +2,7 @@
 // fixtures and a global configuration.
 #include <vexil/test/unit_test.hpp>
 
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
