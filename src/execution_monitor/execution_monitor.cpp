@@ -80,7 +80,7 @@ execution_monitor::execution_monitor()
 
 execution_monitor::~execution_monitor() { detail::signal_batch::forget_stack(alt_stack_buffer.get()); }
 
-int execution_monitor::catch_signals(::vexil::unit_test::ut_detail::callback<int()> const& F) {
+int execution_monitor::catch_signals(unit_test::ut_detail::callback<int()> const& F) {
     // Where the signal handlers run, so that a stack overflow can be reported.
     if (p_use_alt_stack && !alt_stack_buffer)
         alt_stack_buffer.reset(new char[alt_stack_size]);
@@ -100,7 +100,7 @@ int execution_monitor::catch_signals(::vexil::unit_test::ut_detail::callback<int
     throw detail::system_signal_exception(detail::signal_handler::captured_signal());
 }
 
-int execution_monitor::execute(::vexil::unit_test::ut_detail::callback<int()> const& F) {
+int execution_monitor::execute(unit_test::ut_detail::callback<int()> const& F) {
     if (debug::under_debugger())
         p_catch_system_errors = false;
 
@@ -133,7 +133,7 @@ int execution_monitor::execute(::vexil::unit_test::ut_detail::callback<int()> co
     }
 }
 
-void execution_monitor::vexecute(::vexil::unit_test::ut_detail::callback<void()> const& F) {
+void execution_monitor::vexecute(unit_test::ut_detail::callback<void()> const& F) {
     execute([&F]() -> int {
         F();
         return 0;

@@ -77,7 +77,7 @@ void ut_detail::configure_monitor(execution_monitor& monitor, std::uint64_t time
     monitor.p_timeout = timeout_microseconds;
 }
 
-monitor_outcome unit_test_monitor_t::execute_and_translate(::vexil::unit_test::ut_detail::callback<void()> const& func,
+monitor_outcome unit_test_monitor_t::execute_and_translate(ut_detail::callback<void()> const& func,
                                                            std::uint64_t timeout_microseconds) {
     ut_detail::configure_monitor(*this, timeout_microseconds, ut_detail::missing_parameter::fails);
 

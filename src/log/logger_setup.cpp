@@ -132,7 +132,22 @@ void setup_single_logger() {
 
 namespace runtime_config {
 
-void stream_holder::setup(const_string stream_name, ::vexil::unit_test::ut_detail::callback<void()> const& cleaner_callback) {
+struct stream_holder::callback_cleaner {
+    explicit callback_cleaner(ut_detail::callback<void()> const& cb) : clean_up_callback(cb) {}
+    ~callback_cleaner() {
+        if (clean_up_callback) clean_up_callback();
+    }
+    ut_detail::callback<void()> clean_up_callback;
+    std::unique_ptr<std::ostream> file;
+};
+
+stream_holder::stream_holder() : m_stream(&std::cout) {}
+
+void stream_holder::drop_clean_up() noexcept {
+    if (m_cleaner) m_cleaner->clean_up_callback = nullptr;
+}
+
+void stream_holder::setup(const_string stream_name, ut_detail::callback<void()> const& cleaner_callback) {
     if (stream_name.is_empty()) return;
 
     if (stream_name == "stderr" || stream_name == "stdout") {

@@ -150,12 +150,12 @@ bool test_unit::has_label(const_string l) const {
 
 // ---------------------------------------------------------------- test_case
 
-test_case::test_case(const_string tc_name, ::vexil::unit_test::ut_detail::callback<void()> const& f)
+test_case::test_case(const_string tc_name, ut_detail::callback<void()> const& f)
     : test_unit(tc_name, "", 0, unit_type_case), test_func(f) {
     framework::register_test_unit(this);
 }
 
-test_case::test_case(const_string tc_name, const_string fn, std::uint64_t ln, ::vexil::unit_test::ut_detail::callback<void()> const& f)
+test_case::test_case(const_string tc_name, const_string fn, std::uint64_t ln, ut_detail::callback<void()> const& f)
     : test_unit(tc_name, fn, ln, unit_type_case), test_func(f) {
     framework::register_test_unit(this);
 }

@@ -23,7 +23,7 @@ struct dbg_startup_info {
     const_string display;
 };
 
-using dbg_starter = ::vexil::unit_test::ut_detail::callback<void(dbg_startup_info const&)>;
+using dbg_starter = unit_test::ut_detail::callback<void(dbg_startup_info const&)>;
 
 VEXIL_TEST_API bool under_debugger();  // false
 VEXIL_TEST_API void debugger_break();  // no effect

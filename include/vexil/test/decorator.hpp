@@ -117,7 +117,7 @@ public:
 
 class VEXIL_TEST_API precondition : public base {
 public:
-    using predicate_t = ::vexil::unit_test::ut_detail::callback<test_tools::assertion_result(test_unit_id)>;
+    using predicate_t = ut_detail::callback<test_tools::assertion_result(test_unit_id)>;
     explicit precondition(predicate_t p) : predicate(std::move(p)) {}
     void apply(test_unit& tu) override;
     base_ptr clone() const override { return std::make_shared<precondition>(predicate); }

@@ -67,12 +67,12 @@ public:
     virtual ~translator_chain();
 
     // Calls F through the rest of the chain, translating on the way.
-    virtual int operator()(::vexil::unit_test::ut_detail::callback<int()> const& F) = 0;
+    virtual int operator()(unit_test::ut_detail::callback<int()> const& F) = 0;
     // The exception type this link translates.
     virtual std::type_info const& exception_type() const noexcept = 0;
 
 protected:
-    int call_next(::vexil::unit_test::ut_detail::callback<int()> const& F) { return m_next ? (*m_next)(F) : F(); }
+    int call_next(unit_test::ut_detail::callback<int()> const& F) { return m_next ? (*m_next)(F) : F(); }
 
 private:
     friend class execution_monitor;
@@ -86,7 +86,7 @@ class exception_translator final : public translator_chain {
 public:
     explicit exception_translator(Translator tr) : m_translator(std::move(tr)) {}
 
-    int operator()(::vexil::unit_test::ut_detail::callback<int()> const& F) override {
+    int operator()(unit_test::ut_detail::callback<int()> const& F) override {
         try {
             return call_next(F);
         } catch (ExceptionType const& e) {
@@ -116,9 +116,9 @@ public:
     // Runs F under guard. Returns F's result, or 0 when F ended with
     // execution_aborted; every other failure (exception, fatal signal,
     // time-out) leaves as an execution_exception.
-    int execute(::vexil::unit_test::ut_detail::callback<int()> const& F);
+    int execute(unit_test::ut_detail::callback<int()> const& F);
     // The same for a callable without result.
-    void vexecute(::vexil::unit_test::ut_detail::callback<void()> const& F);
+    void vexecute(unit_test::ut_detail::callback<void()> const& F);
 
     // Translators: register_exception_translator<E>(tr) makes a guarded call
     // that throws an E (or something derived from it) call tr(e) with the
@@ -149,7 +149,7 @@ public:
     static constexpr std::size_t alt_stack_size = 131072;
 
 private:
-    int catch_signals(::vexil::unit_test::ut_detail::callback<int()> const& F);
+    int catch_signals(unit_test::ut_detail::callback<int()> const& F);
     void add_translator(std::shared_ptr<translator_chain> link);
     bool remove_translator(std::type_info const& type);
 

@@ -52,7 +52,7 @@ public:
     enum run_status : std::uint32_t { status_disabled = 0, status_enabled = 1, status_inherit = 2, status_invalid = 3 };
 
     using id_list = std::vector<test_unit_id>;
-    using precondition_t = ::vexil::unit_test::ut_detail::callback<test_tools::assertion_result(test_unit_id)>;
+    using precondition_t = ut_detail::callback<test_tools::assertion_result(test_unit_id)>;
     using decor_list = std::vector<std::shared_ptr<decorator::base>>;
     using fixture_list = std::vector<test_unit_fixture_ptr>;
 
@@ -94,10 +94,10 @@ public:
 class VEXIL_TEST_API test_case : public test_unit {
 public:
     static constexpr test_unit_type type_mask = unit_type_case;
-    test_case(const_string name, ::vexil::unit_test::ut_detail::callback<void()> const& test_func);
-    test_case(const_string name, const_string file_name, std::uint64_t line_num, ::vexil::unit_test::ut_detail::callback<void()> const& test_func);
+    test_case(const_string name, ut_detail::callback<void()> const& test_func);
+    test_case(const_string name, const_string file_name, std::uint64_t line_num, ut_detail::callback<void()> const& test_func);
 
-    ::vexil::unit_test::ut_detail::callback<void()> test_func;
+    ut_detail::callback<void()> test_func;
 };
 
 class VEXIL_TEST_API test_unit_generator {

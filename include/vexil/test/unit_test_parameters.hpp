@@ -6,8 +6,7 @@
 #include <vexil/test/support/callback.hpp>
 #include <vexil/test/support/const_string.hpp>
 
-#include <fstream>
-#include <iostream>
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -63,25 +62,19 @@ VEXIL_TEST_API bool save_pattern();
 // A sink: standard output, standard error or an owned file, with a clean-up action.
 class VEXIL_TEST_API stream_holder {
 public:
-    explicit stream_holder(std::ostream& default_stream = std::cout) : m_stream(&default_stream) {}
+    // Standard output until set up.
+    stream_holder();
+    explicit stream_holder(std::ostream& default_stream) : m_stream(&default_stream) {}
 
-    void setup(const_string stream_name, ::vexil::unit_test::ut_detail::callback<void()> const& cleaner_callback = ::vexil::unit_test::ut_detail::callback<void()>());
+    void setup(const_string stream_name, ut_detail::callback<void()> const& cleaner_callback = nullptr);
     std::ostream& ref() const { return *m_stream; }
     // Keeps the sink but forgets its clean-up action: for the end of the
     // process, when what the action would reset may already be gone.
-    void drop_clean_up() noexcept {
-        if (m_cleaner) m_cleaner->clean_up_callback = nullptr;
-    }
+    void drop_clean_up() noexcept;
 
 private:
-    struct callback_cleaner {
-        explicit callback_cleaner(::vexil::unit_test::ut_detail::callback<void()> const& cb) : clean_up_callback(cb) {}
-        ~callback_cleaner() {
-            if (clean_up_callback) clean_up_callback();
-        }
-        ::vexil::unit_test::ut_detail::callback<void()> clean_up_callback;
-        std::unique_ptr<std::ostream> file;
-    };
+    // Runs the clean-up action, then closes the owned file.
+    struct callback_cleaner;
 
     std::shared_ptr<callback_cleaner> m_cleaner;
     std::ostream* m_stream;

@@ -70,7 +70,7 @@ class VEXIL_TEST_API case_list_gen : public test_unit_generator {
 public:
     struct entry {
         std::string name;
-        ::vexil::unit_test::ut_detail::callback<void()> body;
+        ut_detail::callback<void()> body;
     };
     case_list_gen(const_string file, std::uint64_t line, std::vector<entry> entries);
     test_unit* next() const override;

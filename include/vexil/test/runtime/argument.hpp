@@ -6,7 +6,6 @@
 #include <vexil/test/support/const_string.hpp>
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <typeindex>
 #include <typeinfo>
@@ -36,50 +35,49 @@ using argument_ptr = std::shared_ptr<argument>;
 
 class VEXIL_TEST_API arguments_store {
 public:
+    arguments_store();
+    arguments_store(arguments_store const& other);
+    arguments_store& operator=(arguments_store const& other);
+    ~arguments_store();
+
     // Keys are views: they must outlive the store (parameter names or the
     // framework's name constants).
-    bool has(const_string name) const { return m_arguments.find(name) != m_arguments.end(); }
+    bool has(const_string name) const { return lookup(name) != nullptr; }
 
     template <typename T>
     T const& get(const_string name) const {
         return const_cast<arguments_store*>(this)->get<T>(name);
     }
-
     template <typename T>
     T& get(const_string name) {
-        auto found = m_arguments.find(name);
-        if (found == m_arguments.end())
-            throw access_to_missing_argument() << "There is no argument provided for parameter " << name;
-        argument& arg = *found->second;
-        if (arg.p_value_type != std::type_index(typeid(T)))
-            throw arg_type_mismatch() << "Access with invalid type for argument corresponding to parameter "
-                                      << name;
-        return static_cast<typed_argument<T>&>(arg).p_value;
+        argument* const arg = lookup(name);
+        if (arg == nullptr) throw_missing(name);
+        if (arg->p_value_type != std::type_index(typeid(T))) throw_type_mismatch(name);
+        return static_cast<typed_argument<T>&>(*arg).p_value;
     }
 
     template <typename T>
     void set(const_string name, T const& value) {
-        m_arguments[name] = std::make_shared<typed_argument<T>>(value);
-        ++m_version;
+        put(name, std::make_shared<typed_argument<T>>(value));
     }
-
-    void clear() {
-        m_arguments.clear();
-        ++m_version;
-    }
+    void clear();
 
     // The argument object of a parameter, null when there is none. A value
     // written through get's reference changes this object; set and clear
     // replace objects and advance version(), so a holder of the pointer knows
     // when to look again.
-    argument_ptr find(const_string name) const {
-        auto const found = m_arguments.find(name);
-        return found == m_arguments.end() ? argument_ptr() : found->second;
-    }
+    argument_ptr find(const_string name) const;
     std::uint64_t version() const { return m_version; }
 
 private:
-    std::map<const_string, argument_ptr> m_arguments;
+    struct table;
+
+    argument* lookup(const_string name) const;
+    void put(const_string name, argument_ptr value);
+    [[noreturn]] static void throw_missing(const_string name);
+    [[noreturn]] static void throw_type_mismatch(const_string name);
+
+    std::unique_ptr<table> m_table;
     std::uint64_t m_version = 0;
 };
 

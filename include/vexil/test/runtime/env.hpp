@@ -15,7 +15,7 @@ namespace env {
 namespace env_detail {
 
 // (value, present); an absent variable gives (empty, false).
-using read_func = ::vexil::unit_test::ut_detail::callback<std::pair<const_string, bool>(const_string)>;
+using read_func = unit_test::ut_detail::callback<std::pair<const_string, bool>(const_string)>;
 
 // Looks the variable up with getenv; name must be NUL-terminated.
 VEXIL_TEST_API std::pair<const_string, bool> sys_read_var(const_string name);

@@ -59,7 +59,7 @@ private:
 
 namespace runtime {
 
-using callback_type = ::vexil::unit_test::ut_detail::callback<void(const_string)>;
+using callback_type = unit_test::ut_detail::callback<void(const_string)>;
 
 // The modifiers that do not depend on the parameter's value type.
 class basic_modifiers {
