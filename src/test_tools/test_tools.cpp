@@ -16,6 +16,15 @@
 
 namespace vexil {
 namespace test_tools {
+
+basic_wrap_stringstream::basic_wrap_stringstream() : m_stream(new std::ostringstream) {}
+basic_wrap_stringstream::~basic_wrap_stringstream() { delete m_stream; }
+
+std::string const& basic_wrap_stringstream::str() {
+    m_cache = static_cast<std::ostringstream*>(m_stream)->str();
+    return m_cache;
+}
+
 namespace tt_detail {
 
 namespace {

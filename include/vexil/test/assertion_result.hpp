@@ -5,28 +5,32 @@
 #include <vexil/test/support/const_string.hpp>
 
 #include <memory>
-#include <sstream>
+#include <ostream>
 #include <string>
 
 namespace vexil {
 namespace test_tools {
 
-// An output string stream paired with a cached copy of its text.
-class basic_wrap_stringstream {
+// An output string stream paired with a cached copy of its text. The string
+// stream itself lives in the library, so that naming this class costs a test
+// source no <sstream>.
+class VEXIL_TEST_API basic_wrap_stringstream {
 public:
-    std::ostream& stream() { return m_stream; }
-    std::string const& str() {
-        m_cache = m_stream.str();
-        return m_cache;
-    }
+    basic_wrap_stringstream();
+    ~basic_wrap_stringstream();
+    basic_wrap_stringstream(basic_wrap_stringstream const&) = delete;
+    basic_wrap_stringstream& operator=(basic_wrap_stringstream const&) = delete;
+
+    std::ostream& stream() { return *m_stream; }
+    std::string const& str();
     template <typename T>
     basic_wrap_stringstream& operator<<(T const& v) {
-        m_stream << v;
+        stream() << v;
         return *this;
     }
 
 private:
-    std::ostringstream m_stream;
+    std::ostream* m_stream;  // an owned std::ostringstream
     std::string m_cache;
 };
 

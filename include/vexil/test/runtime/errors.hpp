@@ -5,7 +5,7 @@
 #include <vexil/test/support/const_string.hpp>
 
 #include <exception>
-#include <sstream>
+#include <ostream>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -35,6 +35,14 @@ protected:
     explicit input_error(const_string pn) : param_error(pn) {}
 };
 
+// Appends what writing the value to an output stream writes: the string
+// stream stays in the library.
+VEXIL_TEST_API void append_streamed(std::string& out, void (*write)(std::ostream&, void const*), void const* value);
+template <typename T>
+void write_streamed(std::ostream& os, void const* value) {
+    os << *static_cast<T const*>(value);
+}
+
 // Lets a message be built by streaming values onto a fresh exception.
 template <typename Derived, typename Base>
 class specific_param_error : public Base {
@@ -60,9 +68,7 @@ private:
             const_string s(val);
             this->msg.append(s.begin(), s.end());
         } else {
-            std::ostringstream os;
-            os << val;
-            this->msg += os.str();
+            append_streamed(this->msg, &write_streamed<T>, &val);
         }
     }
 };

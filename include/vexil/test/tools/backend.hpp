@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
-#include <sstream>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
