@@ -76,17 +76,23 @@ execution_monitor::execution_monitor()
       p_auto_start_dbg(false),
       p_timeout(0),
       p_use_alt_stack(true),
-      p_detect_fp_exceptions(fpe::fpe_off) {}
+      p_detect_fp_exceptions(fpe::fpe_off),
+      alt_stack_buffer(nullptr) {}
 
-execution_monitor::~execution_monitor() { detail::signal_batch::forget_stack(alt_stack_buffer.get()); }
+execution_monitor::~execution_monitor() {
+    detail::signal_batch::forget_stack(alt_stack_buffer);
+    delete[] alt_stack_buffer;
+}
+
+void execution_monitor::clear_exception_translators() { translator_chain_head.reset(); }
 
 int execution_monitor::catch_signals(unit_test::ut_detail::callback<int()> const& F) {
     // Where the signal handlers run, so that a stack overflow can be reported.
     if (p_use_alt_stack && !alt_stack_buffer)
-        alt_stack_buffer.reset(new char[alt_stack_size]);
+        alt_stack_buffer = new char[alt_stack_size];
 
     detail::signal_handler scope(p_catch_system_errors, p_catch_system_errors || p_detect_fp_exceptions != 0,
-                                 p_timeout, p_auto_start_dbg, p_use_alt_stack ? alt_stack_buffer.get() : nullptr);
+                                 p_timeout, p_auto_start_dbg, p_use_alt_stack ? alt_stack_buffer : nullptr);
 
     // The mask is not saved here: opening the scope read it already, and the
     // jump back restores it from there (unblocking the signal being handled).

@@ -57,7 +57,7 @@ output_test_stream::output_test_stream(const_string pattern_file_name, bool matc
     m_pimpl->text_or_binary = text_or_binary;
 }
 
-output_test_stream::~output_test_stream() = default;
+output_test_stream::~output_test_stream() { delete m_pimpl; }
 
 assertion_result output_test_stream::is_empty(bool flush_stream) {
     sync();

@@ -25,6 +25,8 @@ std::string const& basic_wrap_stringstream::str() {
     return m_cache;
 }
 
+void assertion_result::create_message_stream() { message_stream = std::make_shared<wrap_stringstream>(); }
+
 namespace tt_detail {
 
 namespace {

@@ -50,6 +50,15 @@ collector_t& stack_decorator::operator*() const {
     return c * *this;
 }
 
+base_ptr stack_decorator::clone() const { return std::make_shared<stack_decorator>(); }
+base_ptr label::clone() const { return std::make_shared<label>(label_text); }
+base_ptr expected_failures::clone() const { return std::make_shared<expected_failures>(exp_fail); }
+base_ptr timeout::clone() const { return std::make_shared<timeout>(seconds); }
+base_ptr description::clone() const { return std::make_shared<description>(text); }
+base_ptr depends_on::clone() const { return std::make_shared<depends_on>(dependency_path); }
+base_ptr fixture_t::clone() const { return std::make_shared<fixture_t>(fixture); }
+base_ptr precondition::clone() const { return std::make_shared<precondition>(predicate); }
+
 void label::apply(test_unit& tu) { tu.add_label(label_text); }
 
 void expected_failures::apply(test_unit& tu) { tu.increase_exp_fail(exp_fail); }

@@ -47,7 +47,7 @@ public:
 
     // The message stream for writing; created empty on first use.
     wrap_stringstream& message() {
-        if (!message_stream) message_stream = std::make_shared<wrap_stringstream>();
+        if (!message_stream) create_message_stream();
         return *message_stream;
     }
     bool has_empty_message() const { return !message_stream; }
@@ -56,6 +56,9 @@ public:
 
     bool predicate_value;
     std::shared_ptr<wrap_stringstream> message_stream;
+
+private:
+    VEXIL_TEST_API void create_message_stream();
 };
 
 }  // namespace test_tools

@@ -49,14 +49,14 @@ class VEXIL_TEST_API stack_decorator : public base {
 public:
     collector_t& operator*() const override;
     void apply(test_unit&) override {}
-    base_ptr clone() const override { return std::make_shared<stack_decorator>(); }
+    base_ptr clone() const override;
 };
 
 class VEXIL_TEST_API label : public base {
 public:
     explicit label(const_string l) : label_text(l) {}
     void apply(test_unit& tu) override;
-    base_ptr clone() const override { return std::make_shared<label>(label_text); }
+    base_ptr clone() const override;
     const_string label_text;
 };
 
@@ -64,7 +64,7 @@ class VEXIL_TEST_API expected_failures : public base {
 public:
     explicit expected_failures(counter_t ef) : exp_fail(ef) {}
     void apply(test_unit& tu) override;
-    base_ptr clone() const override { return std::make_shared<expected_failures>(exp_fail); }
+    base_ptr clone() const override;
     counter_t exp_fail;
 };
 
@@ -72,7 +72,7 @@ class VEXIL_TEST_API timeout : public base {
 public:
     explicit timeout(std::uint32_t s) : seconds(s) {}
     void apply(test_unit& tu) override;
-    base_ptr clone() const override { return std::make_shared<timeout>(seconds); }
+    base_ptr clone() const override;
     std::uint32_t seconds;
 };
 
@@ -80,7 +80,7 @@ class VEXIL_TEST_API description : public base {
 public:
     explicit description(const_string descr) : text(descr) {}
     void apply(test_unit& tu) override;
-    base_ptr clone() const override { return std::make_shared<description>(text); }
+    base_ptr clone() const override;
     const_string text;
 };
 
@@ -88,7 +88,7 @@ class VEXIL_TEST_API depends_on : public base {
 public:
     explicit depends_on(const_string dependency) : dependency_path(dependency) {}
     void apply(test_unit& tu) override;
-    base_ptr clone() const override { return std::make_shared<depends_on>(dependency_path); }
+    base_ptr clone() const override;
     const_string dependency_path;
 };
 
@@ -111,7 +111,7 @@ class VEXIL_TEST_API fixture_t : public base {
 public:
     explicit fixture_t(test_unit_fixture_ptr impl) : fixture(std::move(impl)) {}
     void apply(test_unit& tu) override;
-    base_ptr clone() const override { return std::make_shared<fixture_t>(fixture); }
+    base_ptr clone() const override;
     test_unit_fixture_ptr fixture;
 };
 
@@ -120,7 +120,7 @@ public:
     using predicate_t = ut_detail::callback<test_tools::assertion_result(test_unit_id)>;
     explicit precondition(predicate_t p) : predicate(std::move(p)) {}
     void apply(test_unit& tu) override;
-    base_ptr clone() const override { return std::make_shared<precondition>(predicate); }
+    base_ptr clone() const override;
     predicate_t predicate;
 };
 

@@ -138,7 +138,7 @@ public:
     bool erase_exception_translator() {
         return remove_translator(typeid(ExceptionType));
     }
-    void clear_exception_translators() { translator_chain_head.reset(); }
+    void clear_exception_translators();
 
     bool p_catch_system_errors;
     bool p_auto_start_dbg;
@@ -155,7 +155,7 @@ private:
 
     // Outermost link first; the newest link is innermost.
     std::shared_ptr<translator_chain> translator_chain_head;
-    std::unique_ptr<char[]> alt_stack_buffer;
+    char* alt_stack_buffer;  // owned
 };
 
 // Free-function spelling of execution_monitor::register_exception_translator.

@@ -38,7 +38,7 @@ public:
 
 private:
     struct impl;
-    std::unique_ptr<impl> m_pimpl;
+    impl* m_pimpl;  // owned
 };
 
 }  // namespace test_tools
