@@ -10,6 +10,7 @@
 
 #include <dirent.h>
 #include <algorithm>
+#include <iostream>
 
 namespace ut = vexil::unit_test;
 namespace fw = vexil::unit_test::framework;
