@@ -460,14 +460,15 @@ TEST_F(ExecutionTest, BudgetsAreTheSmallerOfTheUnitLimitAndWhatIsLeft) {
 
 TEST_F(ExecutionTest, AnExceededSuiteBudgetSkipsTheRemainingChildren) {
     test_suite* s = suite(master(), "s");
-    tcase(*s, "slow", [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
+    tcase(*s, "slow", [] { std::this_thread::sleep_for(std::chrono::milliseconds(200)); });
     tcase(*s, "next");
     test_suite* inner = suite(*s, "inner");
     tcase(*inner, "deep");
     prepare();
 
-    // 2 ms for the whole suite: the first child uses them up.
-    EXPECT_EQ(st().execute_test_tree(s->id, 2000), ut::outcome_timeout);
+    // 50 ms for the whole suite: the first child uses them up. (Enough for the
+    // first child to start on a loaded machine under sanitizers.)
+    EXPECT_EQ(st().execute_test_tree(s->id, 50000), ut::outcome_timeout);
     EXPECT_EQ(journal, (std::vector<std::string>{"start s", "start s/slow", "body slow", "finish s/slow",
                                                  "timed_out s",
                                                  "skipped s/next: timeout for the test unit is exceeded",
