@@ -9,6 +9,15 @@ struct arguments_store::table {
     std::map<const_string, argument_ptr> arguments;
 };
 
+namespace {
+
+argument_ptr const* slot_of(std::map<const_string, argument_ptr> const& arguments, const_string name) {
+    auto const found = arguments.find(name);
+    return found == arguments.end() ? nullptr : &found->second;
+}
+
+}  // namespace
+
 arguments_store::arguments_store() : m_table(new table) {}
 arguments_store::arguments_store(arguments_store const& other)
     : m_table(new table(*other.m_table)), m_version(other.m_version) {}
@@ -22,13 +31,13 @@ arguments_store& arguments_store::operator=(arguments_store const& other) {
 arguments_store::~arguments_store() = default;
 
 argument* arguments_store::lookup(const_string name) const {
-    auto const found = m_table->arguments.find(name);
-    return found == m_table->arguments.end() ? nullptr : found->second.get();
+    argument_ptr const* const slot = slot_of(m_table->arguments, name);
+    return slot ? slot->get() : nullptr;
 }
 
 argument_ptr arguments_store::find(const_string name) const {
-    auto const found = m_table->arguments.find(name);
-    return found == m_table->arguments.end() ? argument_ptr() : found->second;
+    argument_ptr const* const slot = slot_of(m_table->arguments, name);
+    return slot ? *slot : argument_ptr();
 }
 
 void arguments_store::put(const_string name, argument_ptr value) {

@@ -95,7 +95,8 @@ class VEXIL_TEST_API test_case : public test_unit {
 public:
     static constexpr test_unit_type type_mask = unit_type_case;
     test_case(const_string name, ut_detail::callback<void()> const& test_func);
-    test_case(const_string name, const_string file_name, std::uint64_t line_num, ut_detail::callback<void()> const& test_func);
+    test_case(const_string name, const_string file_name, std::uint64_t line_num,
+              ut_detail::callback<void()> const& test_func);
 
     ut_detail::callback<void()> test_func;
 };

@@ -30,7 +30,8 @@ class VEXIL_TEST_API unit_test_monitor_t : public execution_monitor {
 public:
     static unit_test_monitor_t& instance();
 
-    monitor_outcome execute_and_translate(ut_detail::callback<void()> const& func, std::uint64_t timeout_microseconds = 0);
+    monitor_outcome execute_and_translate(ut_detail::callback<void()> const& func,
+                                          std::uint64_t timeout_microseconds = 0);
 
 private:
     unit_test_monitor_t() = default;

@@ -35,9 +35,8 @@ callback<int(int)> small_lambda(int base) {
     return [t = tracked(base)](int x) { return t.value + x; };
 }
 callback<int(int)> large_lambda(int base) {
-    std::array<int, 16> pad{};
-    pad[15] = base;
-    return [t = tracked(base), pad](int x) { return t.value + x + pad[15] - pad[15]; };
+    std::array<int, 16> const pad{};  // too large to be kept inside the callback
+    return [t = tracked(base), pad](int x) { return t.value + x + pad[0]; };
 }
 callback<int(int)> from_std_function(int base) {
     return std::function<int(int)>([t = tracked(base)](int x) { return t.value + x; });

@@ -211,7 +211,6 @@ public:
         if (na == infinite_size) return nb;
         if (nb == infinite_size) return na;
         if (na == 1) return nb;
-        if (nb == 1) return na;
         return na;
     }
 

@@ -119,14 +119,11 @@ public:
         m_operations = operations_of<D>();
     }
 
-    callback(callback const& other) : m_operations(nullptr) {
+    callback(callback const& other) {
         if (other.m_operations) other.m_operations->copy(other.m_storage, m_storage);
         m_operations = other.m_operations;
     }
-    callback(callback&& other) noexcept : m_operations(other.m_operations) {
-        if (m_operations) m_operations->relocate(other.m_storage, m_storage);
-        other.m_operations = nullptr;
-    }
+    callback(callback&& other) noexcept { take(other); }
     ~callback() { reset(); }
 
     callback& operator=(callback const& other) {
@@ -136,9 +133,7 @@ public:
     callback& operator=(callback&& other) noexcept {
         if (this != &other) {
             reset();
-            if (other.m_operations) other.m_operations->relocate(other.m_storage, m_storage);
-            m_operations = other.m_operations;
-            other.m_operations = nullptr;
+            take(other);
         }
         return *this;
     }
@@ -176,6 +171,12 @@ public:
     friend bool operator!=(std::nullptr_t, callback const& c) noexcept { return static_cast<bool>(c); }
 
 private:
+    // Moves other's target into this empty callback and leaves other empty.
+    void take(callback& other) noexcept {
+        if (other.m_operations) other.m_operations->relocate(other.m_storage, m_storage);
+        m_operations = other.m_operations;
+        other.m_operations = nullptr;
+    }
     void reset() noexcept {
         if (m_operations) m_operations->destroy(m_storage);
         m_operations = nullptr;
