@@ -227,8 +227,10 @@ namespace {
 
 // Dispositions and the alternate stack kept in place between the guarded
 // calls of a batch, with what was there before the batch.
+// Zero-initialized: a default member initializer would make the table's set-up
+// a start-up loop writing every entry, faulting in pages no run may use.
 struct kept_disposition {
-    bool kept = false;
+    bool kept;
     struct sigaction original;
 };
 int s_batch_depth = 0;
