@@ -11,7 +11,8 @@ Workloads
   W4  one failing integer equality check, output to /dev/null
   W5  start-up of a one-case module, peak memory
   W6  N empty cases with a JUnit file
-  W7  compile one source of one case with one passing integer equality check (-O0)
+  W7  compile one source of one case with one passing integer equality check (-O0); again
+      with Vexil's umbrella header precompiled (the peers as always)
 Scaling rows repeat W3 and W6 at ten times N and show the ratio of the totals.
 """
 
@@ -400,14 +401,15 @@ def main():
         log("  %s done" % label)
         return {f: (statistics.median(s) if s else None) for f, s in samples.items()}
 
-    def timed_compiles(tag, srcs, opt):
-        """Compiles every framework's source compile_runs times; returns median seconds and object sizes."""
+    def timed_compiles(tag, srcs, opt, extra=None):
+        """Compiles every framework's source compile_runs times; returns median seconds and object sizes.
+        extra: more options for some frameworks' compiles."""
         times = {f: [] for f in frameworks}
         size = {}
         for r in range(compile_runs):
             def one(f):
                 obj = os.path.join(work, "%s-%s%s-%d.o" % (tag, f, opt, r))
-                cmd = [CXX] + b.cflags(f, opt) + ["-c", srcs[f], "-o", obj]
+                cmd = [CXX] + b.cflags(f, opt) + (extra or {}).get(f, []) + ["-c", srcs[f], "-o", obj]
                 t0 = time.perf_counter()
                 subprocess.run(cmd, check=True)
                 dt = time.perf_counter() - t0
@@ -437,6 +439,17 @@ def main():
         srcs = {f: b.source("%s_w7" % f, gen_one_check_source(f)) for f in frameworks}
         times, _ = timed_compiles("w7", srcs, "-O0")
         res.add("W7 compile one case with one check -O0", "s", times)
+        if "vexil" in frameworks:
+            # Vexil with the umbrella header precompiled (built once, not timed), as
+            # vexil_test_precompile_headers sets it up, beside the peers as they are.
+            pch = os.path.join(work, "pch", "vexil_pch.hpp")
+            os.makedirs(os.path.dirname(pch), exist_ok=True)
+            write_if_changed(pch, VEXIL_PROLOGUE)
+            subprocess.run([CXX] + b.cflags("vexil", "-O0") + ["-x", "c++-header", pch, "-o", pch + ".gch"],
+                           check=True)
+            times, _ = timed_compiles("w7pch", srcs, "-O0",
+                                      {"vexil": ["-include", pch, "-Werror=invalid-pch"]})
+            res.add("W7 compile one case with one check -O0, Vexil precompiled header", "s", times)
         log("  W7 done")
 
     def timed_loop(f, cmd):

@@ -16,6 +16,14 @@ LD_LIBRARY_PATH="$PWD/install-ci/lib" cmake --build build-ci/consumer
 export LD_LIBRARY_PATH="$PWD/install-ci/lib"
 ./build-ci/consumer/consumer
 ./build-ci/consumer/consumer_default_main
+# The precompiled umbrella header was built once and used; VEXIL_TEST_MODULE,
+# defined after it came in, still named the module and gave it its main.
+ls build-ci/consumer/CMakeFiles/consumer_pch.dir/cmake_pch.hxx.gch >/dev/null
+[ ! -e build-ci/consumer/CMakeFiles/consumer_pch_reuse.dir/cmake_pch.hxx.gch ]
+./build-ci/consumer/consumer_pch --log_level=unit_scope --color_output=no |
+  grep -q '^Entering test module "pch module"$'
+[ "$(./build-ci/consumer/consumer_pch --list_content 2>&1 | grep -c 'checks\|in_main_source')" = 2 ]
+./build-ci/consumer/consumer_pch_reuse
 # Vexil::test_main names an unnamed module after its executable.
 ./build-ci/consumer/consumer_default_main --log_level=unit_scope --color_output=no |
   grep -q '^Entering test module "consumer_default_main"$'

@@ -34,3 +34,5 @@ golden(entry_setup_observer_throws entry_setup ARGS -- observer_throws)
 
 # VEXIL_TEST_MODULE defined before the header gives the module its main and its name.
 golden(module_macro module_macro ARGS --log_level=unit_scope)
+# Defined only after a first include (as with a precompiled header), it still does.
+golden(module_macro_late module_macro_late ARGS --log_level=unit_scope)
