@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "escape_codes.hpp"
+#include "random_tokens.hpp"
 
 #include <cstdint>
 #include <cstdlib>
@@ -483,14 +484,7 @@ TEST(RuntimeConfigErrors, RandomArgumentVectors) {
                             "rand", "version", "run_test", "=a", "HRF", "", "o", "t", "////", "c", ":"};
     std::mt19937 gen(2024);
     for (int round = 0; round < 1500; ++round) {
-        strings args;
-        int const n = static_cast<int>(gen() % 5);
-        for (int i = 0; i < n; ++i) {
-            std::string tok;
-            int const k = static_cast<int>(gen() % 4);
-            for (int j = 0; j < k; ++j) tok += pieces[gen() % pieces.size()];
-            args.push_back(tok);
-        }
+        strings const args = random_tokens(gen, pieces, 5);
         init_result r = run_init(args);
         EXPECT_TRUE(r.rc == -1 || r.rc == 0 || r.rc == 200) << r.rc << " " << r.setup_error;
         EXPECT_LE(r.argv.size(), args.size() + 1);

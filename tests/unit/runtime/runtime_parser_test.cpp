@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "escape_codes.hpp"
+#include "random_tokens.hpp"
 #include "runtime/parser_tries.hpp"
 
 #include <cstdint>
@@ -127,15 +128,7 @@ std::vector<std::string> random_arguments(std::mt19937& gen) {
     static std::vector<std::string> const pieces = {"-", "--", "/", "////", "no_", "l", "level", "lev", "f",
                                                     "flag", "q", "t", "filter", "seed", "ver", "=", ":", " ",
                                                     "low", "high", "yes", "0", "x", "", "?", "+", "_", "\t"};
-    std::vector<std::string> args;
-    int const n = static_cast<int>(gen() % 6);
-    for (int i = 0; i < n; ++i) {
-        std::string tok;
-        int const k = static_cast<int>(gen() % 4);
-        for (int j = 0; j < k; ++j) tok += pieces[gen() % pieces.size()];
-        args.push_back(tok);
-    }
-    return args;
+    return random_tokens(gen, pieces, 6);
 }
 
 }  // namespace
