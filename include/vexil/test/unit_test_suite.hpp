@@ -295,6 +295,7 @@ using vexil_auto_test_case_fixture = ::vexil::unit_test::ut_detail::nil_t;
 // (and its setup()/teardown(), when it has them).
 #define VEXIL_GLOBAL_FIXTURE(F) \
     static VEXIL_UT_NS::global_fixture_impl<F> VEXIL_PP_CAT(vexil_global_fixture_, __LINE__);
+#define VEXIL_TEST_GLOBAL_FIXTURE(F) VEXIL_GLOBAL_FIXTURE(F)
 
 // A configuration class: an observer derived from global_configuration, or
 // any class constructed when the run starts and destroyed when it ends.
