@@ -1,13 +1,30 @@
 #include <vexil/test/support/color.hpp>
 
+#include "runtime/parameter_access.hpp"
+
 #include <cstdio>
 #include <iostream>
+
+#include <unistd.h>
 
 namespace vexil {
 namespace utils {
 
+namespace {
+
+// Asked once per stream: where the standard streams lead does not change during a run.
+bool is_terminal(std::ostream const& os) {
+    static bool const out = ::isatty(STDOUT_FILENO) == 1;
+    static bool const err = ::isatty(STDERR_FILENO) == 1;
+    return &os == &std::cout ? out : err;
+}
+
+}  // namespace
+
 void setcolor(std::ostream& os, bool use_color, term_attr::attr a, term_color::color fg, term_color::color bg) {
     if (!use_color || (&os != &std::cout && &os != &std::cerr)) return;
+    // Escapes in a pipe or a file corrupt what tools read there.
+    if (!unit_test::runtime_config::color_output_explicit() && !is_terminal(os)) return;
     char buf[16];
     std::snprintf(buf, sizeof buf, "%c[%c;3%c;4%cm", 0x1B, static_cast<char>('0' + a), static_cast<char>('0' + fg),
                   static_cast<char>('0' + bg));

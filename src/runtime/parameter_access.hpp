@@ -22,6 +22,13 @@ T get_or(const_string parameter_name, T const& fallback) {
 // the parameter says otherwise.
 inline bool color_output_requested() { return get_or(vxrt_color_output, true); }
 
+// Whether the colour setting came from the command line or VEXIL_TEST_COLOR_OUTPUT
+// (or from NO_COLOR / TERM=dumb, which only ever turn it off). Left to the
+// default, colour goes to a standard stream only when that stream is a
+// terminal. True until init decides: a caller that asks for colour without
+// init gets it.
+bool color_output_explicit();
+
 }  // namespace runtime_config
 }  // namespace unit_test
 }  // namespace vexil

@@ -67,6 +67,8 @@ arguments_store& s_arguments_store() {
     return store;
 }
 
+bool s_color_explicit = true;
+
 using text_modifiers = modifiers<std::string>;
 using flag_modifiers = modifiers<bool>;
 
@@ -240,7 +242,9 @@ void describe_parameters(parameters_store const& store) {
          "true."},
         {vxrt_color_output, "Enables color output of the framework log and report messages.",
          nullptr,
-         "Produces color output for logs, reports and help. Defaults to true. "},
+         "Produces color output for logs, reports and help. Left unset, color goes only to a standard "
+         "stream that is a terminal (and nowhere with a non-empty NO_COLOR or with TERM=dumb); "
+         "an explicit value always wins. "},
         {vxrt_detect_fp_except, "Enables/disables floating point exceptions traps.",
          nullptr,
          "Enables/disables hardware traps for the floating point exceptions (if supported on your "
@@ -415,6 +419,9 @@ void init(int& argc, char** argv) {
     using namespace vexil::runtime;
     parameters_store& parameters = s_parameters_store();
     arguments_store& arguments = s_arguments_store();
+    // Until the arguments are read nothing is explicit: the usage after an
+    // argument error is coloured on a terminal only.
+    s_color_explicit = false;
     std::unique_ptr<cla::parser> parser;
     // The name tries are most of the start-up: without command-line arguments
     // the parser is made only if usage, help or version output needs it, and
@@ -453,7 +460,8 @@ void init(int& argc, char** argv) {
         }
         // Colour left unset: the conventions of the terminal world decide
         // before the default does (a non-empty NO_COLOR, or TERM=dumb).
-        if (!arguments.has(vxrt_color_output)) {
+        s_color_explicit = arguments.has(vxrt_color_output);
+        if (!s_color_explicit) {
             char const* const no_color = std::getenv("NO_COLOR");
             char const* const term = std::getenv("TERM");
             if ((no_color && *no_color) || (term && std::strcmp(term, "dumb") == 0))
@@ -505,6 +513,8 @@ void init(int& argc, char** argv) {
 }
 
 runtime::arguments_store& argument_store() { return s_arguments_store(); }
+
+bool color_output_explicit() { return s_color_explicit; }
 
 bool save_pattern() { return s_arguments_store().get<bool>(vxrt_save_test_pattern); }
 

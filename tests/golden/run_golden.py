@@ -4,9 +4,11 @@ import argparse
 import difflib
 import os
 import re
+import select
 import shutil
 import subprocess
 import sys
+import tty
 
 # Parts of the output that differ from run to run are replaced before comparing;
 # expected files carry the placeholders.
@@ -54,6 +56,50 @@ def compare(label, expected, actual, failures):
     failures.append("".join(diff) or "%s differs (whitespace at end of file?)\n" % label)
 
 
+def run_on_terminals(cmd, a, env):
+    """Runs the module with the chosen standard streams on pseudo-terminals, one
+    each, in raw mode (no newline translation), the others on pipes; returns the
+    exit code and what each stream received."""
+    streams = {"stdout": 1, "stderr": 2}
+    wanted = ("stdout", "stderr") if a.pty == "both" else (a.pty,)
+    masters, kwargs = {}, {}
+    for name in streams:
+        if name in wanted:
+            master, slave = os.openpty()
+            tty.setraw(slave)
+            masters[name] = master
+            kwargs[name] = slave
+        else:
+            kwargs[name] = subprocess.PIPE
+    proc = subprocess.Popen(cmd, cwd=a.workdir, env=env, stdin=subprocess.PIPE, **kwargs)
+    for name in wanted:
+        os.close(kwargs[name])
+    readers = {m: name for name, m in masters.items()}
+    for name in streams:
+        if name not in wanted:
+            readers[getattr(proc, name).fileno()] = name
+    got = {name: b"" for name in streams}
+    proc.stdin.write(a.stdin.encode())
+    proc.stdin.close()
+    while readers:
+        ready, _, _ = select.select(list(readers), [], [], 120)
+        if not ready:
+            proc.kill()
+            raise RuntimeError("no output for 120 s")
+        for fd in ready:
+            try:
+                chunk = os.read(fd, 65536)
+            except OSError:  # EIO: the terminal's last writer is gone
+                chunk = b""
+            if chunk:
+                got[readers[fd]] += chunk
+            else:
+                del readers[fd]
+    for m in masters.values():
+        os.close(m)
+    return proc.wait(timeout=120), got["stdout"], got["stderr"]
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--case", required=True)
@@ -64,6 +110,8 @@ def main():
     ap.add_argument("--stdin", default="")
     ap.add_argument("--close-stdout", action="store_true", help="start the module with descriptor 1 closed")
     ap.add_argument("--number-addresses", action="store_true", help="number the pointers printed, see ADDRESS")
+    ap.add_argument("--pty", choices=("stdout", "stderr", "both"),
+                    help="give the module a pseudo-terminal of its own as that stream")
     ap.add_argument("command", nargs=argparse.REMAINDER)
     a = ap.parse_args()
     cmd = a.command[1:] if a.command and a.command[0] == "--" else a.command
@@ -76,18 +124,22 @@ def main():
         k, _, v = e.partition("=")
         env[k] = v
 
-    proc = subprocess.run(cmd, cwd=a.workdir, env=env, input=a.stdin.encode(),
-                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120,
-                          preexec_fn=(lambda: os.close(1)) if a.close_stdout else None)
-    out = scrub(proc.stdout.decode("utf-8", "surrogateescape"))
-    err = scrub(proc.stderr.decode("utf-8", "surrogateescape"))
+    if a.pty:
+        returncode, out_bytes, err_bytes = run_on_terminals(cmd, a, env)
+    else:
+        proc = subprocess.run(cmd, cwd=a.workdir, env=env, input=a.stdin.encode(),
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120,
+                              preexec_fn=(lambda: os.close(1)) if a.close_stdout else None)
+        returncode, out_bytes, err_bytes = proc.returncode, proc.stdout, proc.stderr
+    out = scrub(out_bytes.decode("utf-8", "surrogateescape"))
+    err = scrub(err_bytes.decode("utf-8", "surrogateescape"))
     if a.number_addresses:
         numbers = {}
         out = number_addresses(out, numbers)
         err = number_addresses(err, numbers)
     base = os.path.join(a.expected, a.case)
     failures = []
-    compare("exit code", read_expected(base + ".rc", "0").strip() + "\n", "%d\n" % proc.returncode, failures)
+    compare("exit code", read_expected(base + ".rc", "0").strip() + "\n", "%d\n" % returncode, failures)
     compare("stdout", read_expected(base + ".out", ""), out, failures)
     compare("stderr", read_expected(base + ".err", ""), err, failures)
     for f in a.file:

@@ -5,10 +5,13 @@ golden(log_hrf_message log_basic ARGS --log_level=message --report_level=no)
 golden(log_hrf_error log_basic ARGS --report_level=no)
 golden(log_hrf_fatal log_basic ARGS --log_level=fatal_error --report_level=no)
 golden(log_hrf_nothing log_basic ARGS --log_level=nothing --report_level=no)
+# Colour left unset: escapes only on a standard stream that is a terminal.
 golden(log_hrf_color log_basic COLOR_UNSET ARGS --report_level=no)
+golden(log_hrf_color_tty log_basic COLOR_UNSET PTY both ARGS --report_level=no)
 golden(log_hrf_color_file log_basic COLOR_UNSET ARGS --report_level=no --log_sink=log.txt FILES log.txt)
 # Colour left unset follows NO_COLOR (non-empty) and TERM=dumb; an explicit setting wins.
 golden(log_hrf_no_color_env log_basic ARGS --report_level=no ENV NO_COLOR=1)
+golden(log_hrf_no_color_tty log_basic PTY both ARGS --report_level=no ENV NO_COLOR=1)
 golden(log_hrf_term_dumb log_basic ARGS --report_level=no ENV TERM=dumb)
 golden(log_hrf_no_color_empty log_basic ARGS --report_level=no ENV NO_COLOR=)
 golden(log_hrf_color_over_no_color log_basic ARGS --report_level=no --color_output=yes ENV NO_COLOR=1)

@@ -1,5 +1,8 @@
 # Results reports and the progress bar of real runs.
 golden(res_confirm_color res_tree COLOR_UNSET ARGS --log_sink=log.txt)
+golden(res_confirm_color_tty res_tree COLOR_UNSET PTY stderr ARGS --log_sink=log.txt)
+# Each standard stream is asked for itself: the report's stream is still a pipe.
+golden(res_confirm_color_stdout_tty res_tree COLOR_UNSET PTY stdout ARGS --log_sink=log.txt)
 golden(res_confirm res_tree ARGS --log_sink=log.txt)
 golden(res_short res_tree ARGS --log_sink=log.txt --report_level=short)
 golden(res_detailed res_tree ARGS --log_sink=log.txt --report_level=detailed)
@@ -12,3 +15,4 @@ golden(res_abort_progress res_abort ARGS --log_sink=log.txt --show_progress --re
 golden(res_suite_timeout res_timeout ARGS --log_sink=log.txt --report_level=detailed)
 golden(res_notes res_notes ARGS --log_level=message)
 golden(res_progress_color res_notes COLOR_UNSET ARGS --log_sink=log.txt --show_progress)
+golden(res_progress_color_tty res_notes COLOR_UNSET PTY both ARGS --log_sink=log.txt --show_progress)

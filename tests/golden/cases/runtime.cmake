@@ -22,6 +22,7 @@ set(VEXIL_GOLDEN_COLOR_DEFAULT)
 
 golden(rt_help_plain rt_module ARGS --help ENV VEXIL_TEST_COLOR_OUTPUT=no)
 golden(rt_help_color rt_module ARGS --help)
+golden(rt_help_color_tty rt_module PTY stderr ARGS --help)
 golden(rt_help_rand rt_module ARGS --help=rand --no_color_output)
 golden(rt_usage rt_module ARGS -?)
 golden(rt_usage_plain rt_module ARGS -? --help -x no)

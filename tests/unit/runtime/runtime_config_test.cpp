@@ -93,6 +93,19 @@ std::string const general_usage_coloured =
     green + "prog [Vexil.Test argument]... " + reset + yellow + "[-- [custom test module argument]...]" + reset +
     use_lines_coloured;
 
+// What a stream that is no terminal gets when colour is left to the default.
+std::string without_escapes(std::string text) {
+    for (std::size_t at = text.find('\x1B'); at != std::string::npos; at = text.find('\x1B', at))
+        text.erase(at, text.find('m', at) + 1 - at);
+    return text;
+}
+
+// Colour left to the default: the captured stream is no terminal.
+std::string const general_usage_plain =
+    "\n  The program 'prog' is a Vexil.Test module containing unit tests.\n\n  Usage\n    prog [Vexil.Test "
+    "argument]... [-- [custom test module argument]...]" +
+    use_lines_plain;
+
 std::string const log_level_values =
     "<all|success|test_suite|unit_scope|message|warning|error|cpp_exception|system_error|fatal_error|nothing>";
 
@@ -287,11 +300,11 @@ TEST(RuntimeConfigEnv, HelpUsageAndVersionHaveNoVariable) {
 TEST(RuntimeConfigEnv, Errors) {
     init_result r = run_init({}, {{"VEXIL_TEST_LOG_LEVEL", ""}});
     EXPECT_EQ(r.rc, 200);
-    EXPECT_EQ(r.err, "Missing an argument value for the parameter log_level in the environment.\n\n"
+    EXPECT_EQ(r.err, without_escapes("Missing an argument value for the parameter log_level in the environment.\n\n"
                      "  " + green + "log_level" + reset + "\n"
                      "    Specifies the logging level of the test execution.\n"
                      "    --log_level" + yellow + "=" + log_level_values + "\n" + reset +
-                     "    -l" + yellow + " " + log_level_values + "\n" + reset + use_lines_coloured);
+                     "    -l" + yellow + " " + log_level_values + "\n" + reset + use_lines_coloured));
     r = run_init({}, {{"VEXIL_TEST_RANDOM", "12 "}});
     EXPECT_EQ(r.rc, 200);
     EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "12  can't be interpreted as value of parameter random.");
@@ -319,16 +332,16 @@ TEST(RuntimeConfigHelp, VersionWinsOverHelpAndUsage) {
 }
 
 TEST(RuntimeConfigHelp, UsageWinsOverHelp) {
-    std::string const general_plain =
-        "\n  The program 'prog' is a Vexil.Test module containing unit tests.\n\n  Usage\n    prog [Vexil.Test "
-        "argument]... [-- [custom test module argument]...]" +
-        use_lines_plain;
     init_result r = run_init({"-?", "--help"}, {{"VEXIL_TEST_COLOR_OUTPUT", "no"}});
     EXPECT_EQ(r.rc, 0);
-    EXPECT_EQ(r.err, general_plain);
-    r = run_init({"-?"});
+    EXPECT_EQ(r.err, general_usage_plain);
+    r = run_init({"-?"}, {{"VEXIL_TEST_COLOR_OUTPUT", "yes"}});
     EXPECT_EQ(r.rc, 0);
     EXPECT_EQ(r.err, general_usage_coloured);
+    // Left unset, colour needs a terminal, which the captured stream is not.
+    r = run_init({"-?"});
+    EXPECT_EQ(r.rc, 0);
+    EXPECT_EQ(r.err, general_usage_plain);
 }
 
 TEST(RuntimeConfigHelp, HelpForOneParameter) {
@@ -417,25 +430,25 @@ TEST(RuntimeConfigErrors, UnrecognizedNames) {
 
     r = run_init({"--foo"});
     EXPECT_EQ(r.rc, 200);
-    EXPECT_EQ(r.err, "An unrecognized parameter in the argument foo\n\n" + general_usage_coloured);
+    EXPECT_EQ(r.err, "An unrecognized parameter in the argument foo\n\n" + general_usage_plain);
 
     r = run_init({"--help=xyz"});
     EXPECT_EQ(r.rc, 200);
-    EXPECT_EQ(r.err, "An unrecognized parameter in the argument \n\n" + general_usage_coloured);
+    EXPECT_EQ(r.err, "An unrecognized parameter in the argument \n\n" + general_usage_plain);
 
     r = run_init({"--no_"});
     EXPECT_EQ(r.rc, 200);
-    EXPECT_EQ(r.err, "An unrecognized parameter in the argument no_\n\n" + general_usage_coloured);
+    EXPECT_EQ(r.err, "An unrecognized parameter in the argument no_\n\n" + general_usage_plain);
 }
 
 TEST(RuntimeConfigErrors, BadValuesShowTheParameterUsage) {
     init_result r = run_init({"--log_level=verbose"});
     EXPECT_EQ(r.rc, 200);
-    EXPECT_EQ(r.err, "verbose is not a valid enumeration value name for parameter log_level.\n\n"
+    EXPECT_EQ(r.err, without_escapes("verbose is not a valid enumeration value name for parameter log_level.\n\n"
                      "  " + green + "log_level" + reset + "\n"
                      "    Specifies the logging level of the test execution.\n"
                      "    --log_level" + yellow + "=" + log_level_values + "\n" + reset +
-                     "    -l" + yellow + " " + log_level_values + "\n" + reset + use_lines_coloured);
+                     "    -l" + yellow + " " + log_level_values + "\n" + reset + use_lines_coloured));
 
     std::string const show_progress_usage = "  " + green + "show_progress" + reset +
                                             "\n    Turns on progress display.\n    --show_progress" + yellow +
@@ -443,7 +456,7 @@ TEST(RuntimeConfigErrors, BadValuesShowTheParameterUsage) {
                                             "[ <boolean value>]\n" + reset + use_lines_coloured;
     r = run_init({"-p", "foo"});
     EXPECT_EQ(r.rc, 200);
-    EXPECT_EQ(r.err, "foo can't be interpreted as bool value.\n\n" + show_progress_usage);
+    EXPECT_EQ(r.err, without_escapes("foo can't be interpreted as bool value.\n\n" + show_progress_usage));
 }
 
 TEST(RuntimeConfigErrors, MessagesOfEveryKind) {
@@ -475,7 +488,7 @@ TEST(RuntimeConfigErrors, MessagesOfEveryKind) {
     }
     // A format error without a parameter name is followed by the general usage.
     init_result res = run_init({"-"});
-    EXPECT_EQ(res.err, "Invalid format for an actual argument -\n\n" + general_usage_coloured);
+    EXPECT_EQ(res.err, "Invalid format for an actual argument -\n\n" + general_usage_plain);
 }
 
 // Any argument vector ends in a normal return or one of the two exceptions.
