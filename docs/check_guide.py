@@ -43,6 +43,10 @@ Options shared by run and output blocks:
   in=NAME            run in the directory of the cmake block named NAME
                      instead of a fresh one.
 Options are shell words: quote values that hold blanks.
+
+With --shown-prefix P, the commands of run and output blocks use P where the
+package is installed (the README's /opt/vexil); the check runs them with the
+scratch prefix in its place.
 """
 
 import argparse
@@ -173,6 +177,9 @@ class Checker:
         tools = os.path.dirname(os.path.abspath(args.cmake))
         env["PATH"] = tools + os.pathsep + env.get("PATH", "")
         env["PKG_CONFIG_PATH"] = os.path.join(args.prefix, "lib", "pkgconfig")
+        if args.shown_prefix:
+            # A document that names the prefix says itself where pkg-config looks.
+            del env["PKG_CONFIG_PATH"]
         self.env = env
 
     def run(self, cmd, cwd, what, **kw):
@@ -264,6 +271,8 @@ class Checker:
         """Runs the commands in one bash; returns [(output, status)] per command."""
         script = []
         for c in commands:
+            if self.args.shown_prefix:
+                c = c.replace(self.args.shown_prefix, self.args.prefix)
             script.append(c)
             script.append('__s=$?; printf "\\n%s%%d\\n" "$__s"; (exit "$__s")' % SEPARATOR)
         p = subprocess.run(["bash", "-c", "\n".join(script)], cwd=d, env=self.env, stdin=subprocess.DEVNULL,
@@ -376,6 +385,7 @@ def main():
     ap.add_argument("--guide", required=True)
     ap.add_argument("--prefix", required=True, help="where the package is (or is to be) installed")
     ap.add_argument("--install-from", help="build tree to install into --prefix first")
+    ap.add_argument("--shown-prefix", help="the install prefix the document's commands name")
     ap.add_argument("--work", required=True, help="scratch directory")
     ap.add_argument("--cmake", default="cmake")
     ap.add_argument("--ctest", default="ctest")
