@@ -5,6 +5,7 @@
 #include "framework/test_protocol.hpp"
 #include "framework/passed_shortcut.hpp"
 #include "framework/timer.hpp"
+#include "log/log_admission.hpp"
 #include "runtime/parameter_access.hpp"
 
 #include <vexil/test/auto_registration.hpp>
@@ -616,13 +617,18 @@ void run(test_unit_id id, bool continue_test) {
 
         std::uint32_t seed = runtime_config::get_or<std::uint32_t>(runtime_config::vxrt_random_seed, 0);
         if (seed != 0) {
-            if (seed == 1)
+            bool const drawn = seed == 1;
+            if (drawn)
                 seed = static_cast<std::uint32_t>(static_cast<unsigned long>(std::rand()) ^
                                                   static_cast<unsigned long>(std::time(nullptr)));
             VEXIL_TEST_FRAMEWORK_MESSAGE(1683, log_message)
                 << (lazy_ostream::instance() << "Test cases order is shuffled using seed: " << seed);
+            // A seed nobody can read again makes a failing order impossible to replay.
+            if (drawn && !ut_detail::log_takes(log_message))
+                std::cerr << "Test cases order is shuffled using seed: " << seed << std::endl;
             std::srand(seed);
         }
+        runtime_config::set_shuffle_seed(seed);
 
         // An observer's notification may throw out of the tree (only test code is
         // guarded). The run still ends with its report and test_finish, so that

@@ -4,6 +4,7 @@
 #include "framework/test_protocol.hpp"
 #include "log/xml_attribute.hpp"
 #include "log/xml_text.hpp"
+#include "runtime/parameter_access.hpp"
 
 #include <vexil/test/execution_monitor.hpp>
 #include <vexil/test/framework.hpp>
@@ -463,13 +464,18 @@ public:
                      << " time=\"" << junit_time(r.duration_microseconds) << '"' << '>';
             m_out.end_line();
 
-            if (m_display_build_info) {
+            // A shuffled run's order can be replayed from its document.
+            unsigned const seed = runtime_config::shuffle_seed();
+            if (m_display_build_info || seed != 0) {
                 m_out << "<properties>";
                 m_out.end_line();
-                write_property("platform", build_info::platform());
-                write_property("compiler", build_info::compiler());
-                write_property("stl", build_info::stl());
-                write_property("vexil", build_info::version());
+                if (m_display_build_info) {
+                    write_property("platform", build_info::platform());
+                    write_property("compiler", build_info::compiler());
+                    write_property("stl", build_info::stl());
+                    write_property("vexil", build_info::version());
+                }
+                if (seed != 0) write_property("random_seed", std::to_string(seed));
                 m_out << "</properties>";
                 m_out.end_line();
             }

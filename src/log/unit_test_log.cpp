@@ -1,5 +1,7 @@
 #include <vexil/test/unit_test_log.hpp>
 
+#include "log/log_admission.hpp"
+
 #include "framework/passed_shortcut.hpp"
 #include "framework/thread_object.hpp"
 #include "framework/tool_lock.hpp"
@@ -27,7 +29,14 @@ struct unit_test_log_data_helper_impl {
     unit_test_log_data_helper_impl(unit_test_log_formatter* formatter, output_format fmt, bool is_enabled)
         : enabled(is_enabled), format_id(fmt), formatter(formatter), entry_in_progress(false) {
         set_stream(std::cout);
-        this->formatter->set_log_level(log_error);
+        set_level(log_error);
+    }
+
+    // What the formatter is asked to show; a formatter may take more than it
+    // shows (JUnit takes every entry and filters them itself).
+    void set_level(log_level l) {
+        formatter->set_log_level(l);
+        shown_level = l;
     }
 
     void set_stream(std::ostream& os) {
@@ -46,6 +55,7 @@ struct unit_test_log_data_helper_impl {
     }
 
     bool enabled;
+    log_level shown_level;
     output_format format_id;
     std::ostream* stream;
     std::ios_base::fmtflags saved_flags;
@@ -394,13 +404,13 @@ std::ostream* unit_test_log_t::get_stream(output_format log_format) const {
 void unit_test_log_t::set_threshold_level(log_level lev) {
     config_change const change;
     if (s_log_impl().has_entry_in_progress() || lev == log_invalid) return;
-    for (auto& d : s_log_impl().log_formatter_data) d.formatter->set_log_level(lev);
+    for (auto& d : s_log_impl().log_formatter_data) d.set_level(lev);
 }
 
 void unit_test_log_t::set_threshold_level(output_format log_format, log_level lev) {
     config_change const change;
     if (s_log_impl().has_entry_in_progress() || lev == log_invalid) return;
-    if (auto* d = s_log_impl().find(log_format)) d->formatter->set_log_level(lev);
+    if (auto* d = s_log_impl().find(log_format)) d->set_level(lev);
 }
 
 void unit_test_log_t::set_format(output_format log_format) {
@@ -475,6 +485,13 @@ bool log_allows_passed_shortcut(test_tools::tt_detail::passed_shortcut_state& s)
     }
     s.stream_count = n;
     return true;
+}
+
+bool log_takes(log_level l) {
+    if (l == log_nothing || l == log_invalid) return false;
+    for (auto const& d : s_log_impl().log_formatter_data)
+        if (d.enabled && l >= d.shown_level && l >= d.formatter->get_log_level()) return true;
+    return false;
 }
 
 entry_value_collector::~entry_value_collector() {

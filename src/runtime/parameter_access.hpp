@@ -29,6 +29,12 @@ inline bool color_output_requested() { return get_or(vxrt_color_output, true); }
 // init gets it.
 bool color_output_explicit();
 
+// The seed the current (or last) run shuffled with, drawn from the time or
+// given; 0 when it kept the declared order. Set by the run, read by the
+// documents that record it.
+unsigned shuffle_seed();
+void set_shuffle_seed(unsigned seed);
+
 }  // namespace runtime_config
 }  // namespace unit_test
 }  // namespace vexil

@@ -516,6 +516,13 @@ runtime::arguments_store& argument_store() { return s_arguments_store(); }
 
 bool color_output_explicit() { return s_color_explicit; }
 
+namespace {
+unsigned s_shuffle_seed = 0;
+}  // namespace
+
+unsigned shuffle_seed() { return s_shuffle_seed; }
+void set_shuffle_seed(unsigned seed) { s_shuffle_seed = seed; }
+
 bool save_pattern() { return s_arguments_store().get<bool>(vxrt_save_test_pattern); }
 
 }  // namespace runtime_config
