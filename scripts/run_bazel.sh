@@ -9,10 +9,11 @@ set -eu
 out=$(realpath -m "${1:-build-bazel}")
 cd "$(dirname "$0")/.."
 root=$PWD
+. scripts/common.sh
 bash scripts/deps.sh --bazel
 cd tests/bazel/consumer
 bazel_test() {
-  bazel --output_user_root="$out" test "$@" --jobs="$(nproc)" \
+  bazel --output_user_root="$out" test "$@" --jobs="$jobs" \
     --override_repository=rules_java=/usr/share/bazel/rules/java \
     --override_repository=rules_cc="$root/tests/bazel/offline/rules_cc" \
     --override_repository=remote_coverage_tools="$root/tests/bazel/offline/remote_coverage_tools" \

@@ -3,7 +3,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DVEXIL_TEST_BUILD_EXAMPLES=ON -DVEXIL_TEST_BUILD_TESTS=OFF
-cmake --build build -j "$(nproc)"
+. scripts/common.sh
+cmake --preset example -B build -DVEXIL_TEST_BUILD_TESTS=OFF
+cmake --build build -j "$jobs"
 ./build/examples/example_tests --log_level=unit_scope --report_level=short

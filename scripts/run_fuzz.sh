@@ -9,11 +9,9 @@ set -eu
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
 build=${2:-build-fuzz}
-jobs=$(nproc)
+. scripts/common.sh
 
-CXX=${CXX:-clang++} cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVEXIL_TEST_BUILD_FUZZERS=ON -DVEXIL_TEST_BUILD_TESTS=OFF -DVEXIL_TEST_BUILD_EXAMPLES=OFF \
-  -DVEXIL_TEST_SANITIZE=address,undefined,fuzzer-no-link
+cmake --preset fuzz -B "$build" -DCMAKE_CXX_COMPILER="${CXX:-clang++}"
 cmake --build "$build" -j "$jobs"
 
 # Sinks and pattern files are written into a scratch directory below TMPDIR.

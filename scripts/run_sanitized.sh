@@ -12,10 +12,9 @@
 set -eu
 cd "$(dirname "$0")/.."
 build=${1:-build-asan}
-jobs=$(nproc)
+. scripts/common.sh
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEXIL_TEST_WERROR=ON \
-  -DVEXIL_TEST_BUILD_TESTS=ON -DVEXIL_TEST_BUILD_EXAMPLES=ON -DVEXIL_TEST_SANITIZE=address,undefined
+cmake --preset asan -B "$build"
 cmake --build "$build" -j "$jobs"
 
 asan=(

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Builds the library and the whole test suite with warnings as errors, runs it
 # in parallel, then installs the package and builds a consumer project against it.
+# VEXIL_JOBS lowers the parallelism (default: one job per processor).
 set -eu
 cd "$(dirname "$0")/.."
+. scripts/common.sh
 bash scripts/deps.sh --tests
-jobs=$(nproc)
-cmake -S . -B build-ci -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEXIL_TEST_WERROR=ON \
-  -DVEXIL_TEST_BUILD_TESTS=ON -DVEXIL_TEST_BUILD_EXAMPLES=ON
+cmake --preset dev -B build-ci
 cmake --build build-ci -j "$jobs"
 ctest --test-dir build-ci -j "$jobs" --output-on-failure --timeout 120
 rm -rf install-ci
@@ -18,39 +18,48 @@ export LD_LIBRARY_PATH="$PWD/install-ci/lib"
 ./build-ci/consumer/consumer_default_main
 # The precompiled umbrella header was built once and used; VEXIL_TEST_MODULE,
 # defined after it came in, still named the module and gave it its main.
-ls build-ci/consumer/CMakeFiles/consumer_pch.dir/cmake_pch.hxx.gch >/dev/null
-[ ! -e build-ci/consumer/CMakeFiles/consumer_pch_reuse.dir/cmake_pch.hxx.gch ]
-./build-ci/consumer/consumer_pch --log_level=unit_scope --color_output=no |
-  grep -q '^Entering test module "pch module"$'
-[ "$(./build-ci/consumer/consumer_pch --list_content 2>&1 | grep -c 'checks\|in_main_source')" = 2 ]
+check "the consumer's precompiled header was built" \
+  test -e build-ci/consumer/CMakeFiles/consumer_pch.dir/cmake_pch.hxx.gch
+check "REUSE_FROM builds no precompiled header of its own" \
+  test ! -e build-ci/consumer/CMakeFiles/consumer_pch_reuse.dir/cmake_pch.hxx.gch
+check_output "a module defined after the precompiled header takes its name" '^Entering test module "pch module"$' \
+  ./build-ci/consumer/consumer_pch --log_level=unit_scope --color_output=no
+check_count "both sources of the precompiled-header module registered their cases" 2 \
+  sh -c './build-ci/consumer/consumer_pch --list_content 2>&1 | grep -c "checks\|in_main_source"'
 ./build-ci/consumer/consumer_pch_reuse
 # Vexil::test_main names an unnamed module after its executable.
-./build-ci/consumer/consumer_default_main --log_level=unit_scope --color_output=no |
-  grep -q '^Entering test module "consumer_default_main"$'
+check_output "Vexil::test_main names the module after its executable" '^Entering test module "consumer_default_main"$' \
+  ./build-ci/consumer/consumer_default_main --log_level=unit_scope --color_output=no
 # vexil_discover_tests registered one CTest test per case; -L selects by label.
 ctest --test-dir build-ci/consumer --output-on-failure
-[ "$(ctest --test-dir build-ci/consumer -N -L fast | grep -c 'Test #')" = 1 ]
+check_count "ctest -L fast selects the one case labelled fast" 1 \
+  sh -c "ctest --test-dir build-ci/consumer -N -L fast | grep -c 'Test #'"
 # A label with a blank survives discovery; template cases holding ':' and ','
 # were each selected and passed above, in parallel.
-[ "$(ctest --test-dir build-ci/consumer -N -L 'needs network' | grep -c 'Test #')" = 1 ]
-[ "$(ctest --test-dir build-ci/consumer -N -R 'sizes<' | grep -c 'Test #')" = 3 ]
+check_count "a label with a blank is one CTest label" 1 \
+  sh -c "ctest --test-dir build-ci/consumer -N -L 'needs network' | grep -c 'Test #'"
+check_count "every size of the template case is discovered" 3 \
+  sh -c "ctest --test-dir build-ci/consumer -N -R 'sizes<' | grep -c 'Test #'"
 ctest --test-dir build-ci/consumer -j "$jobs" --output-on-failure
 # The guide's CI recipes with discovered tests run in parallel: CTest's own
 # JUnit report, and one default-named JUnit file per run.
 rm -f build-ci/consumer/ctest-junit.xml build-ci/consumer/consumer_module*.xml
 ctest --test-dir build-ci/consumer -j "$jobs" --output-junit ctest-junit.xml >/dev/null
-xmllint --noout build-ci/consumer/ctest-junit.xml
+check "CTest's JUnit report is well-formed" xmllint --noout build-ci/consumer/ctest-junit.xml
 VEXIL_TEST_LOGGER=HRF,error,stdout:JUNIT,all ctest --test-dir build-ci/consumer -j "$jobs" >/dev/null
 discovered=$(ctest --test-dir build-ci/consumer -N | grep -c 'Test #')
-[ "$(ls build-ci/consumer/consumer_module*.xml | wc -l)" = "$discovered" ]
-for f in build-ci/consumer/consumer_module*.xml; do xmllint --noout "$f"; done
+check_count "one default-named JUnit file per discovered case, run in parallel" "$discovered" \
+  sh -c 'ls build-ci/consumer/consumer_module*.xml | wc -l'
+for f in build-ci/consumer/consumer_module*.xml; do check "$f is well-formed" xmllint --noout "$f"; done
 # The pkg-config files, installed to a second prefix: right for it, no forced
 # language standard (a C++20 build stays C++20), and the main-providing library.
 rm -rf install-ci2
 cmake --install build-ci --prefix "$PWD/install-ci2" >/dev/null
 export PKG_CONFIG_PATH="$PWD/install-ci2/lib/pkgconfig"
-if pkg-config --cflags vexil-test | grep -q -- '-std='; then echo "vexil-test.pc forces a standard"; exit 1; fi
-pkg-config --cflags vexil-test | grep -q -- "-I$PWD/install-ci2/lib/pkgconfig/../../include"
+check "vexil-test.pc forces no language standard" \
+  sh -c '! pkg-config --cflags vexil-test | grep -q -- "-std="'
+check_output "vexil-test.pc points into the second prefix" "-I$PWD/install-ci2/lib/pkgconfig/../../include" \
+  pkg-config --cflags vexil-test
 g++ -std=c++20 tests/consumer/default_main.cpp $(pkg-config --cflags --libs vexil-test-main) \
   -o build-ci/consumer/pkg_config_default_main
 LD_LIBRARY_PATH="$PWD/install-ci2/lib" ./build-ci/consumer/pkg_config_default_main
@@ -58,21 +67,21 @@ LD_LIBRARY_PATH="$PWD/install-ci2/lib" ./build-ci/consumer/pkg_config_default_ma
 # only, as Release, and the installed package says so.
 rm -rf build-ci-release install-ci-release
 cmake -S . -B build-ci-release >/dev/null
-grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' build-ci-release/CMakeCache.txt
+check "a plain configure builds Release" grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' build-ci-release/CMakeCache.txt
 cmake --build build-ci-release -j "$jobs" >/dev/null
 for d in tests examples docs fuzz bench; do
-  [ ! -e "build-ci-release/$d" ] || { echo "a plain configure builds $d/"; exit 1; }
+  check "a plain configure builds no $d/" test ! -e "build-ci-release/$d"
 done
 cmake --install build-ci-release --prefix "$PWD/install-ci-release" >/dev/null
 mkdir -p build-ci-release/probe
-cat >build-ci-release/probe/CMakeLists.txt <<'EOF'
+cat >build-ci-release/probe/CMakeLists.txt <<'CMAKE'
 cmake_minimum_required(VERSION 3.20)
 project(probe LANGUAGES CXX)
 find_package(VexilTest CONFIG REQUIRED)
 message(STATUS "VexilTest_BUILD_TYPES=${VexilTest_BUILD_TYPES}")
-EOF
-cmake -S build-ci-release/probe -B build-ci-release/probe/build -DCMAKE_PREFIX_PATH="$PWD/install-ci-release" |
-  grep -qx -- '-- VexilTest_BUILD_TYPES=RELEASE'
+CMAKE
+check_output "the installed package records its build type" '^-- VexilTest_BUILD_TYPES=RELEASE$' \
+  cmake -S build-ci-release/probe -B build-ci-release/probe/build -DCMAKE_PREFIX_PATH="$PWD/install-ci-release"
 # The checkout as a Bazel repository: the library built by Bazel, sharded tests.
 bash scripts/run_bazel.sh build-ci-bazel
 echo "all tests passed"

@@ -11,10 +11,9 @@
 set -eu
 cd "$(dirname "$0")/.."
 build=${1:-build-tsan}
-jobs=$(nproc)
+. scripts/common.sh
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEXIL_TEST_WERROR=ON \
-  -DVEXIL_TEST_BUILD_TESTS=ON -DVEXIL_TEST_BUILD_EXAMPLES=ON -DVEXIL_TEST_SANITIZE=thread
+cmake --preset tsan -B "$build"
 cmake --build "$build" -j "$jobs" --target vexil_test gm_threads
 
 tsan=(

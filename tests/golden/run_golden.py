@@ -110,6 +110,7 @@ def main():
     ap.add_argument("--stdin", default="")
     ap.add_argument("--close-stdout", action="store_true", help="start the module with descriptor 1 closed")
     ap.add_argument("--number-addresses", action="store_true", help="number the pointers printed, see ADDRESS")
+    ap.add_argument("--source-dir", help="the module's folder: its path is dropped from what the run printed")
     ap.add_argument("--pty", choices=("stdout", "stderr", "both"),
                     help="give the module a pseudo-terminal of its own as that stream")
     ap.add_argument("command", nargs=argparse.REMAINDER)
@@ -131,8 +132,12 @@ def main():
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120,
                               preexec_fn=(lambda: os.close(1)) if a.close_stdout else None)
         returncode, out_bytes, err_bytes = proc.returncode, proc.stdout, proc.stderr
-    out = scrub(out_bytes.decode("utf-8", "surrogateescape"))
-    err = scrub(err_bytes.decode("utf-8", "surrogateescape"))
+    # Assertions name the module's source as the compiler was given it (an
+    # absolute path): the expected files name it by its base name.
+    prefix = os.path.join(os.path.abspath(a.source_dir), "") if a.source_dir else None
+    clean = (lambda t: scrub(t.replace(prefix, ""))) if prefix else scrub
+    out = clean(out_bytes.decode("utf-8", "surrogateescape"))
+    err = clean(err_bytes.decode("utf-8", "surrogateescape"))
     if a.number_addresses:
         numbers = {}
         out = number_addresses(out, numbers)
@@ -148,7 +153,7 @@ def main():
             failures.append("file %s was not written\n" % f)
             continue
         with open(path, "r", encoding="utf-8", errors="surrogateescape", newline="") as fh:
-            actual = scrub(fh.read())
+            actual = clean(fh.read())
         compare(f, read_expected(base + "." + f, None) or "", actual, failures)
     with open(os.path.join(a.workdir, "actual.out"), "w", encoding="utf-8", errors="surrogateescape") as fh:
         fh.write(out)
