@@ -74,23 +74,39 @@ def check(path, schema, attrs, cases, build_info):
     return problems
 
 
-def main():
+def check_documents(workdirs, schema, documents):
+    """Checks each (case, file name, attributes, cases, build_info) in the case's
+    work directory, printing every problem; True when all of them hold."""
+    ok = True
+    for case, name, attrs, cases, build_info in documents:
+        path = os.path.join(workdirs, case, name)
+        if not os.path.exists(path):
+            print("%s: %s was not written (run golden.%s first)" % (case, name, case))
+            ok = False
+            continue
+        if os.path.getsize(path) == 0:
+            print("%s: %s is empty" % (case, name))
+            ok = False
+            continue
+        problems = check(path, schema, attrs, cases, build_info)
+        for p in problems:
+            print("%s: %s" % (case, p))
+        ok = ok and not problems
+    return ok
+
+
+def arguments():
     ap = argparse.ArgumentParser()
     ap.add_argument("--workdirs", required=True)
     ap.add_argument("--schema", required=True)
-    a = ap.parse_args()
-    failed = False
-    for case, (name, attrs, cases) in sorted(EXPECTED.items()):
-        path = os.path.join(a.workdirs, case, name)
-        if not os.path.exists(path):
-            print("%s: %s was not written (run golden.%s first)" % (case, name, case))
-            failed = True
-            continue
-        problems = check(path, a.schema, attrs, cases, case == "log_junit_build_info")
-        for p in problems:
-            print("%s: %s" % (case, p))
-        failed = failed or bool(problems)
-    return 1 if failed else 0
+    return ap.parse_args()
+
+
+def main():
+    a = arguments()
+    documents = [(case, name, attrs, cases, case == "log_junit_build_info")
+                 for case, (name, attrs, cases) in sorted(EXPECTED.items())]
+    return 0 if check_documents(a.workdirs, a.schema, documents) else 1
 
 
 if __name__ == "__main__":

@@ -2,12 +2,11 @@
 """Checks the JUnit document of every fault golden case: well-formed, valid
 against the schema, and read by junitparser with the counts and per-case
 results that the fault implies."""
-import argparse
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_junit import E, F, P, S, check  # noqa: E402
+from check_junit import E, F, P, S, arguments, check_documents  # noqa: E402
 
 PLACES = ["body", "setup", "teardown", "global", "observer", "init", "precondition"]
 FAULTS = ["exception", "null_read", "div_zero", "abort", "overflow", "timeout"]
@@ -78,39 +77,15 @@ DISTURBED = {
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--workdirs", required=True)
-    ap.add_argument("--schema", required=True)
-    a = ap.parse_args()
-    failed = False
+    a = arguments()
+    documents = []
     for place in PLACES:
         for fault in FAULTS:
-            case = "fault_%s_%s" % (place, fault)
-            path = os.path.join(a.workdirs, case, "junit.xml")
-            if not os.path.exists(path):
-                print("%s: junit.xml was not written (run golden.%s first)" % (case, case))
-                failed = True
-                continue
-            if os.path.getsize(path) == 0:
-                print("%s: junit.xml is empty" % case)
-                failed = True
-                continue
             attrs, cases = expected(place, fault)
-            problems = check(path, a.schema, attrs, cases, False)
-            for p in problems:
-                print("%s: %s" % (case, p))
-            failed = failed or bool(problems)
+            documents.append(("fault_%s_%s" % (place, fault), "junit.xml", attrs, cases, False))
     for case, (attrs, cases) in sorted(list(EXTREMES.items()) + list(DISTURBED.items())):
-        path = os.path.join(a.workdirs, case, "junit.xml")
-        if not os.path.exists(path):
-            print("%s: junit.xml was not written (run golden.%s first)" % (case, case))
-            failed = True
-            continue
-        problems = check(path, a.schema, attrs, cases, False)
-        for p in problems:
-            print("%s: %s" % (case, p))
-        failed = failed or bool(problems)
-    return 1 if failed else 0
+        documents.append((case, "junit.xml", attrs, cases, False))
+    return 0 if check_documents(a.workdirs, a.schema, documents) else 1
 
 
 if __name__ == "__main__":
