@@ -1,3 +1,5 @@
+// The typed argument store: one value per parameter name, kept in a table
+// out of line so that the public header needs no <map>.
 #include <vexil/test/runtime/argument.hpp>
 
 #include <map>

@@ -1,3 +1,5 @@
+// What --build_info and the JUnit properties report: platform, compiler,
+// standard library and library version, fixed when the library is built.
 #include <vexil/test/support/build_info.hpp>
 
 #include <ciso646>  // defines the standard library's identification macros

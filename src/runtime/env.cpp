@@ -1,3 +1,5 @@
+// Parameters from VEXIL_TEST_* environment variables, read only for the
+// parameters the command line left unset.
 #include <vexil/test/runtime/env.hpp>
 
 #include <cstdlib>

@@ -1,3 +1,5 @@
+// The parameter errors' message building: values streamed into the message
+// through a string stream kept out of the public header.
 #include <vexil/test/runtime/errors.hpp>
 
 #include <sstream>

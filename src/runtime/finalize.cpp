@@ -1,3 +1,5 @@
+// After the command line and the environment: defaults for what is still
+// unset, missing required arguments refused, parameter callbacks run.
 #include <vexil/test/runtime/finalize.hpp>
 
 namespace vexil {

@@ -1,4 +1,8 @@
+// Turns argument text into typed values (numbers, booleans, enumerations),
+// refusing what stream extraction would accept silently.
 #include <vexil/test/runtime/interpreter.hpp>
+
+#include "runtime/text.hpp"
 
 #include <cctype>
 #include <limits>
@@ -8,8 +12,6 @@ namespace vexil {
 namespace runtime {
 
 namespace {
-
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 template <typename T>
 T interpret_unsigned(const_string param_name, const_string text) {

@@ -1,5 +1,9 @@
+// Parameter definitions: names, flags, negation and the usage and help
+// texts each parameter prints of itself.
 #include <vexil/test/runtime/parameter.hpp>
 #include <vexil/test/support/color.hpp>
+
+#include "runtime/text.hpp"
 
 #include <cctype>
 
@@ -7,8 +11,6 @@ namespace vexil {
 namespace runtime {
 
 namespace {
-
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 template <typename Pred>
 bool all_of(const_string s, Pred pred) {

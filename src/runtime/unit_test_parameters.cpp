@@ -1,3 +1,6 @@
+// The framework's own parameters: their definitions and help texts, and
+// runtime_config::init, which reads them from the command line and the
+// environment before anything else of the run.
 #include <vexil/test/unit_test_parameters.hpp>
 
 #include <vexil/test/framework.hpp>
