@@ -123,6 +123,22 @@ class run_window_fixture : public unit_test::global_fixture {
     }
 };
 
+// A matcher's description or explanation on the sentence's one line: each
+// line break, with the indentation after it, becomes one space.
+std::string one_line(std::string const& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\n') {
+            out += text[i];
+            continue;
+        }
+        while (i + 1 < text.size() && text[i + 1] == ' ') ++i;
+        out += ' ';
+    }
+    return out;
+}
+
 }  // namespace
 
 void install() {
@@ -142,8 +158,8 @@ bool report_that_failed(char const* text, std::size_t length, std::string const&
                         std::string const& actual, std::string const& explanation, const_string file,
                         std::uint64_t line, tool_level tl) {
     assertion_result ar(false);
-    ar.message() << ": expected: " << description << ", actual: " << actual;
-    if (!explanation.empty()) ar.message() << ", " << explanation;
+    ar.message() << ": expected: " << one_line(description) << ", actual: " << actual;
+    if (!explanation.empty()) ar.message() << ", " << one_line(explanation);
     const_string const expr(text, length);
     return tt_detail::report_assertion(ar, lazy_ostream::instance() << expr, file, line, tl,
                                        tt_detail::ct_built_assertion, 0);

@@ -24,3 +24,34 @@ endforeach()
 set(VEXIL_GMOCK_REPORT --report_level=detailed --report_sink=stdout)
 golden(gmock_failures gmock_failures ARGS ${VEXIL_GMOCK_REPORT})
 golden(gmock_failures_success gmock_failures ARGS --run_test=passing --log_level=success --report_level=no)
+golden(gmock_matchers gmock_matchers ARGS --log_level=warning ${VEXIL_GMOCK_REPORT})
+golden(gmock_matchers_success gmock_matchers ARGS --run_test=passing --log_level=success --report_level=no)
+
+# The JUnit document of a failing mock case.
+golden(gmock_junit gmock_junit ARGS --logger=JUNIT,error,junit.xml --report_level=no FILES junit.xml)
+
+# Threads: a worker's failures in its case; nine threads at once counted
+# exactly; mocks that outlive their case, and the run.
+golden(gmock_threads_worker gmock_threads ARGS --run_test=worker ${VEXIL_GMOCK_REPORT})
+golden(gmock_threads_counts gmock_threads ARGS --run_test=workers ${VEXIL_GMOCK_REPORT}
+  --logger=HRF,error,log.txt:JUNIT,error,junit.xml)
+golden(gmock_threads_outlives gmock_threads ARGS --run_test=outlives ${VEXIL_GMOCK_REPORT})
+find_package(Threads REQUIRED)
+target_link_libraries(gm_gmock_threads PRIVATE Threads::Threads)
+add_test(NAME golden.gmock_threads_repeated
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/gmock/check_gmock_threads.py
+  --module $<TARGET_FILE:gm_gmock_threads> --report ${VEXIL_GOLDEN_EXPECTED}/gmock/gmock_threads_counts.out
+  --workdir ${CMAKE_CURRENT_BINARY_DIR}/work/gmock_threads_repeated --runs 20 --jobs 4)
+set_tests_properties(golden.gmock_threads_worker golden.gmock_threads_counts golden.gmock_threads_outlives
+  golden.gmock_threads_repeated PROPERTIES LABELS threads)
+# scripts/run_tsan.sh builds gm_threads and runs the label threads: this module comes along.
+add_dependencies(gm_threads gm_gmock_threads)
+
+set(VEXIL_GMOCK_JUNIT_CASES gmock_junit gmock_threads_counts)
+foreach(c IN LISTS VEXIL_GMOCK_JUNIT_CASES)
+  set_tests_properties(golden.${c} PROPERTIES FIXTURES_SETUP gmock_junit_documents)
+endforeach()
+add_test(NAME golden.gmock_junit_documents
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/gmock/check_gmock_junit.py
+  --workdirs ${CMAKE_CURRENT_BINARY_DIR}/work --schema ${CMAKE_CURRENT_SOURCE_DIR}/junit-10-ext.xsd)
+set_tests_properties(golden.gmock_junit_documents PROPERTIES FIXTURES_REQUIRED gmock_junit_documents)
