@@ -20,6 +20,15 @@ foreach(src IN LISTS VEXIL_GOLDEN_GMOCK_MODULES)
     -Wpedantic -Wold-style-cast -Wshadow -Wconversion -Wsign-conversion)
 endforeach()
 
+# The user guide's example, built as the guide builds it (file names as
+# given on the command line): its output is the guide's.
+set(VEXIL_GOLDEN_SUBSYSTEM_gmock_guide_example gmock)
+add_executable(gm_gmock_guide_example ${PROJECT_SOURCE_DIR}/docs/snippets/gmock/mocks.cpp)
+target_link_libraries(gm_gmock_guide_example PRIVATE vexil_gmock)
+target_compile_options(gm_gmock_guide_example PRIVATE ${VEXIL_WARNINGS}
+  "-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/docs/snippets/gmock/=")
+golden(gmock_guide_example gmock_guide_example)
+
 # Each failure kind, satisfied expectations and passing matchers counted.
 set(VEXIL_GMOCK_REPORT --report_level=detailed --report_sink=stdout)
 golden(gmock_failures gmock_failures ARGS ${VEXIL_GMOCK_REPORT})
