@@ -82,9 +82,11 @@ void forward(tool_level tl, char const* file, int line, const_string text) {
     print_outside(f, l, text);
 }
 
+thread_local bool t_warming_up = false;
+
 class forwarder : public ::testing::EmptyTestEventListener {
     void OnTestPartResult(::testing::TestPartResult const& r) override {
-        if (!r.failed()) return;
+        if (!r.failed() || t_warming_up) return;
         // A fatal failure (ASSERT_THAT, or GoogleMock unable to go on) ends
         // the case as a failed REQUIRE does.
         forward(r.fatally_failed() ? tt_detail::tl_critical : tt_detail::tl_check, r.file_name(), r.line_number(),
@@ -92,12 +94,31 @@ class forwarder : public ::testing::EmptyTestEventListener {
     }
 };
 
+class probe {
+public:
+    MOCK_METHOD(void, call, ());
+};
+
+// GoogleMock and GoogleTest create pieces of their reporting path on the
+// first failure, some without a lock: threads failing at once for the first
+// time would race there. One failure, made and dropped here on this thread,
+// creates them before any other thread can report.
+void warm_up() {
+    t_warming_up = true;
+    {
+        probe p;
+        EXPECT_CALL(p, call());
+    }
+    t_warming_up = false;
+}
+
 void initialise_gmock() {
     ::testing::InitGoogleMock();
     // Nothing of GoogleTest's own reporting: no printed failures, no warnings
-    // about uninteresting calls on standard output, no exception or trap on
-    // a failure, and no exit at the end over mocks that were never deleted.
-    GMOCK_FLAG_SET(verbose, "error");
+    // about uninteresting calls on standard output (unless the module chose
+    // a verbosity before), no exception or trap on a failure, and no exit at
+    // the end over mocks that were never deleted.
+    if (std::string(GMOCK_FLAG_GET(verbose)) == "warning") GMOCK_FLAG_SET(verbose, "error");
     GMOCK_FLAG_SET(catch_leaked_mocks, false);
     GTEST_FLAG_SET(throw_on_failure, false);
     GTEST_FLAG_SET(break_on_failure, false);
@@ -105,6 +126,7 @@ void initialise_gmock() {
     delete listeners.Release(listeners.default_result_printer());
     delete listeners.Release(listeners.default_xml_generator());
     listeners.Append(new forwarder);
+    warm_up();
 }
 
 class run_window_fixture : public unit_test::global_fixture {

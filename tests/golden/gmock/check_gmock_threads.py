@@ -67,9 +67,10 @@ def main():
     ap.add_argument("--jobs", type=int, default=4)
     a = ap.parse_args()
     report = open(a.report, encoding="utf-8").read()
+    module = os.path.abspath(a.module)
     failed = 0
     with concurrent.futures.ThreadPoolExecutor(a.jobs) as pool:
-        runs = [pool.submit(one_run, a.module, os.path.join(a.workdir, str(i)), report) for i in range(a.runs)]
+        runs = [pool.submit(one_run, module, os.path.join(a.workdir, str(i)), report) for i in range(a.runs)]
         for i, r in enumerate(runs):
             problems = r.result()
             if problems:
