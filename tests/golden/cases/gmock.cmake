@@ -45,6 +45,9 @@ golden(gmock_threads_worker gmock_threads ARGS --run_test=worker ${VEXIL_GMOCK_R
 golden(gmock_threads_counts gmock_threads ARGS --run_test=workers ${VEXIL_GMOCK_REPORT}
   --logger=HRF,error,log.txt:JUNIT,error,junit.xml)
 golden(gmock_threads_outlives gmock_threads ARGS --run_test=outlives ${VEXIL_GMOCK_REPORT})
+# A mock never deleted: no message and no exit status of GoogleTest's at exit.
+# (The leak is the case's point: LeakSanitizer is told.)
+golden(gmock_threads_leak gmock_threads ARGS --run_test=leak ENV LSAN_OPTIONS=detect_leaks=0)
 find_package(Threads REQUIRED)
 target_link_libraries(gm_gmock_threads PRIVATE Threads::Threads)
 add_test(NAME golden.gmock_threads_repeated

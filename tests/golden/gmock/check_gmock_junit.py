@@ -14,8 +14,9 @@ from junitparser import Failure, JUnitXml, TestSuite  # noqa: E402
 EXPECTED = {
     "gmock_junit": ("junit.xml", dict(tests=2, skipped=0, errors=0, failures=1),
                     {"mock_fails": F, "mock_passes": P}, {"mock_fails": 2, "mock_passes": 0}),
-    "gmock_threads_counts": ("junit.xml", dict(tests=4, skipped=3, errors=0, failures=1),
-                             {"one": S, "failures": F, "made": S, "destroyed": S}, {"failures": 18}),
+    "gmock_threads_counts": ("junit.xml", dict(tests=5, skipped=4, errors=0, failures=1),
+                             {"one": S, "failures": F, "made": S, "destroyed": S, "never_deleted": S},
+                             {"failures": 18}),
 }
 
 

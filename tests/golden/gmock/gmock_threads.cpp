@@ -9,6 +9,8 @@
 //     destroyed in the next reports into the next; two mocks destroyed after
 //     the run (on the thread that ran it, and on another) report on
 //     standard error.
+//   gm_gmock_threads --run_test=leak: a mock never deleted changes nothing
+//     at exit.
 //
 // Built with the warnings users turn on: the header must stay clean under them.
 #include <vexil/test/gmock.hpp>
@@ -95,6 +97,17 @@ VEXIL_TEST_CASE(made) {
 VEXIL_TEST_CASE(destroyed) {
     VEXIL_CHECK(g_next_case != nullptr);
     g_next_case.reset();
+}
+
+VEXIL_TEST_SUITE_END()
+
+VEXIL_TEST_SUITE(leak)
+
+// GoogleMock's own check would end the process with 1 at exit over this mock.
+VEXIL_TEST_CASE(never_deleted) {
+    mock_counter* const m = new mock_counter;
+    EXPECT_CALL(*m, add(1)).WillOnce(::testing::Return(2));
+    VEXIL_CHECK_EQUAL(m->add(1), 2);
 }
 
 VEXIL_TEST_SUITE_END()
