@@ -51,8 +51,10 @@ template <typename T, typename M>
 bool check_that(T const& value, M const& matcher, char const* text, std::size_t length, const_string file,
                 std::uint64_t line, tt_detail::tool_level tl) {
     ::testing::Matcher<T const&> const m = ::testing::SafeMatcherCast<T const&>(matcher);
+    if (m.Matches(value)) return tt_detail::take_passed_shortcut() || report_that_passed(text, length, file, line, tl);
+    // Matched again for the explanation, only when it failed (as EXPECT_THAT does).
     ::testing::StringMatchResultListener explanation;
-    if (m.MatchAndExplain(value, &explanation)) return report_that_passed(text, length, file, line, tl);
+    m.MatchAndExplain(value, &explanation);
     std::ostringstream description;
     m.DescribeTo(&description);
     return report_that_failed(text, length, description.str(), ::testing::PrintToString(value), explanation.str(),
