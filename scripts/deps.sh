@@ -10,6 +10,8 @@ command -v xmllint >/dev/null || need+=(libxml2-utils)
 command -v pkg-config >/dev/null || need+=(pkgconf)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
 if [ "${1:-}" = "--tests" ]; then
+  # The GoogleMock add-on (Vexil::gmock) and its golden cases.
+  [ -f /usr/include/gmock/gmock.h ] || need+=(libgmock-dev)
   # The JUnit checker runs with Debian's python3, where the package installs.
   /usr/bin/python3 -c 'import junitparser' 2>/dev/null || need+=(python3-junitparser)
   command -v clang++ >/dev/null || need+=(clang)

@@ -1,0 +1,15 @@
+# The GoogleMock add-on of the installed package: Vexil::gmock, defined when
+# GoogleMock is found here too. find_package(VexilTest COMPONENTS gmock)
+# fails without it; a plain find_package(VexilTest) goes on without it.
+if(NOT TARGET GTest::gmock)
+  find_package(GTest QUIET)
+endif()
+if(TARGET GTest::gmock)
+  include("${CMAKE_CURRENT_LIST_DIR}/VexilTestGmockTargets.cmake")
+  set(VexilTest_gmock_FOUND TRUE)
+else()
+  set(VexilTest_gmock_FOUND FALSE)
+  if(VexilTest_FIND_REQUIRED_gmock)
+    message(STATUS "Vexil::gmock needs GoogleMock (the GTest package with GTest::gmock), which was not found")
+  endif()
+endif()
