@@ -63,6 +63,19 @@ check_output "vexil-test.pc points into the second prefix" "-I$PWD/install-ci2/l
 g++ -std=c++20 tests/consumer/default_main.cpp $(pkg-config --cflags --libs vexil-test-main) \
   -o build-ci/consumer/pkg_config_default_main
 LD_LIBRARY_PATH="$PWD/install-ci2/lib" ./build-ci/consumer/pkg_config_default_main
+# The GoogleMock add-on of the installed package: find_package(VexilTest
+# COMPONENTS gmock) gives Vexil::gmock; a met expectation passes, an unmet one
+# fails the module with GoogleMock's text; vexil-gmock.pc links the same.
+cmake -S addons/gmock/tests/consumer -B build-ci/consumer-gmock -G Ninja -DCMAKE_PREFIX_PATH="$PWD/install-ci"
+cmake --build build-ci/consumer-gmock
+./build-ci/consumer-gmock/consumer_gmock --run_test=met
+rc=0
+./build-ci/consumer-gmock/consumer_gmock --run_test=unmet --color_output=no >build-ci/consumer-gmock/unmet.out 2>&1 || rc=$?
+check "an unmet mock expectation fails the module with 201 (it gave $rc)" test "$rc" = 201
+check_output "an unmet expectation is reported with GoogleMock's text" \
+  "error: in \"unmet\": Actual function call count doesn't match EXPECT_CALL\(s, put\(2\)\)" cat build-ci/consumer-gmock/unmet.out
+g++ -std=c++17 addons/gmock/tests/bazel/mocks.cpp $(pkg-config --cflags --libs vexil-gmock) -o build-ci/consumer-gmock/pkg_config_gmock
+LD_LIBRARY_PATH="$PWD/install-ci2/lib" ./build-ci/consumer-gmock/pkg_config_gmock --run_test=met
 # The README's install line: a plain configure builds the library and test_main
 # only, as Release, and the installed package says so.
 rm -rf build-ci-release install-ci-release
@@ -84,4 +97,6 @@ check_output "the installed package records its build type" '^-- VexilTest_BUILD
   cmake -S build-ci-release/probe -B build-ci-release/probe/build -DCMAKE_PREFIX_PATH="$PWD/install-ci-release"
 # The checkout as a Bazel repository: the library built by Bazel, sharded tests.
 bash scripts/run_bazel.sh build-ci-bazel
+# The GoogleMock add-on built by Bazel, against Debian's GoogleMock.
+bash addons/gmock/tests/bazel/run.sh build-ci-bazel-gmock
 echo "all tests passed"
