@@ -2,3 +2,18 @@
 golden(owned_text_labels owned_text ARGS --list_labels)
 golden(owned_text_content owned_text ARGS --list_content)
 golden(owned_text_run owned_text ARGS --run_test=@network-and-some-longer-text --log_level=message)
+# Shard settings: half a pair, a total of 0 and malformed numbers are refused
+# before any case runs, and the status file is left untouched.
+golden(shard_total_alone sharding ENV TEST_TOTAL_SHARDS=3)
+golden(shard_index_alone sharding ENV TEST_SHARD_INDEX=1)
+golden(shard_total_zero sharding ENV TEST_TOTAL_SHARDS=0 TEST_SHARD_INDEX=0)
+golden(shard_total_empty sharding ENV TEST_TOTAL_SHARDS= TEST_SHARD_INDEX=0)
+golden(shard_index_leading_blank sharding ENV TEST_TOTAL_SHARDS=3 "TEST_SHARD_INDEX= 2")
+golden(shard_index_trailing_blank sharding ENV TEST_TOTAL_SHARDS=3 "TEST_SHARD_INDEX=2 ")
+golden(shard_index_signed sharding ENV TEST_TOTAL_SHARDS=3 TEST_SHARD_INDEX=+2)
+add_test(NAME golden.shard_refused_leaves_status_file COMMAND sh -c
+  "cd '${CMAKE_CURRENT_BINARY_DIR}' && rm -f refused.status && { TEST_TOTAL_SHARDS=3 TEST_SHARD_STATUS_FILE=refused.status '$<TARGET_FILE:gm_sharding>' >/dev/null 2>&1; test $? = 200; } && test ! -e refused.status")
+# The premature-exit file: one that exists before the run (data, a device) is
+# neither taken over nor removed.
+add_test(NAME golden.premature_exit_file_not_ours COMMAND sh -c
+  "cd '${CMAKE_CURRENT_BINARY_DIR}' && echo data > precious.mark && TEST_PREMATURE_EXIT_FILE=precious.mark '$<TARGET_FILE:gm_sharding>' >/dev/null 2>&1 && test \"$(cat precious.mark)\" = data && ln -sf precious.mark link.mark && TEST_PREMATURE_EXIT_FILE=link.mark '$<TARGET_FILE:gm_sharding>' >/dev/null 2>&1 && test -L link.mark && test -e precious.mark && rm -f precious.mark link.mark")
