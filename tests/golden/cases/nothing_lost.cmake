@@ -17,3 +17,8 @@ add_test(NAME golden.shard_refused_leaves_status_file COMMAND sh -c
 # neither taken over nor removed.
 add_test(NAME golden.premature_exit_file_not_ours COMMAND sh -c
   "cd '${CMAKE_CURRENT_BINARY_DIR}' && echo data > precious.mark && TEST_PREMATURE_EXIT_FILE=precious.mark '$<TARGET_FILE:gm_sharding>' >/dev/null 2>&1 && test \"$(cat precious.mark)\" = data && ln -sf precious.mark link.mark && TEST_PREMATURE_EXIT_FILE=link.mark '$<TARGET_FILE:gm_sharding>' >/dev/null 2>&1 && test -L link.mark && test -e precious.mark && rm -f precious.mark link.mark")
+# Expected failures count only for the units that ran.
+golden(expected_all_run borrowed_expected)
+golden(expected_filtered_out borrowed_expected ARGS --run_test=s/real_bug)
+golden(expected_excluded borrowed_expected ARGS --run_test=!s/known_issue --report_level=detailed)
+golden(expected_own_run borrowed_expected ARGS --run_test=s/known_issue)
