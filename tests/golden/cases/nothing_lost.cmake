@@ -22,3 +22,6 @@ golden(expected_all_run borrowed_expected)
 golden(expected_filtered_out borrowed_expected ARGS --run_test=s/real_bug)
 golden(expected_excluded borrowed_expected ARGS --run_test=!s/known_issue --report_level=detailed)
 golden(expected_own_run borrowed_expected ARGS --run_test=s/known_issue)
+# "--=x" and "--=" end the framework's parameters as "--" does.
+golden(rt_end_marker_assigned rt_module ARGS --=x --random=y -?)
+golden(rt_end_marker_empty_value rt_module ARGS --log_level=nothing --= --random=y)
