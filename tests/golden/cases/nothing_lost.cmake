@@ -25,3 +25,7 @@ golden(expected_own_run borrowed_expected ARGS --run_test=s/known_issue)
 # "--=x" and "--=" end the framework's parameters as "--" does.
 golden(rt_end_marker_assigned rt_module ARGS --=x --random=y -?)
 golden(rt_end_marker_empty_value rt_module ARGS --log_level=nothing --= --random=y)
+# run_test: an empty level anywhere in a path, and a backslash that escapes nothing, are invalid filters.
+golden(filter_leading_slash sharding ARGS --run_test=/a)
+golden(filter_doubled_slash sharding ARGS --run_test=a//a1)
+golden(filter_dangling_escape sharding ARGS "--run_test=\\")
