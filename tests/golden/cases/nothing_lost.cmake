@@ -29,3 +29,12 @@ golden(rt_end_marker_empty_value rt_module ARGS --log_level=nothing --= --random
 golden(filter_leading_slash sharding ARGS --run_test=/a)
 golden(filter_doubled_slash sharding ARGS --run_test=a//a1)
 golden(filter_dangling_escape sharding ARGS "--run_test=\\")
+# A tolerance below 0 or NaN is refused where it is given: the check fails
+# saying so, the decorator fails the set-up naming its unit. per_element on
+# collections of different sizes prints both collections.
+golden(refused_tolerance_and_sizes refused_inputs)
+# An empty dataset, or an xrange bound that is not a finite number, fails the
+# set-up naming the case instead of registering nothing and passing.
+foreach(declaration empty_vector empty_range empty_in_grid xrange_nan xrange_endless negative_tolerance s)
+  golden(refused_setup_${declaration} refused_setup ARGS -- ${declaration})
+endforeach()
