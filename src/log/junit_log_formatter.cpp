@@ -107,7 +107,12 @@ public:
         return *this;
     }
     void escaped(const_string text) { utils::append_escaped(m_line, text); }
-    void cdata(const_string text) { utils::append_escaped_cdata(m_line, text); }
+    // Opens a CDATA section; cdata continues the one opened last.
+    void open_cdata() {
+        m_line += "<![CDATA[";
+        m_cdata_bytes = 0;
+    }
+    void cdata(const_string text) { utils::append_escaped_cdata(m_line, text, m_cdata_bytes); }
 
     // A newline and a flush.
     void end_line() {
@@ -126,6 +131,7 @@ private:
     std::ostream& m_os;
     std::string m_line;
     bool m_plain_numbers;
+    std::size_t m_cdata_bytes = 0;
 };
 
 // An element that is written only when it receives some non-empty text.
@@ -140,7 +146,8 @@ public:
     void operator()(const_string text) {
         if (text.is_empty()) return;
         if (!m_open) {
-            m_out << '<' << m_element << '>' << "<![CDATA[";
+            m_out << '<' << m_element << '>';
+            m_out.open_cdata();
             m_open = true;
         }
         m_out.cdata(text);
@@ -540,7 +547,8 @@ private:
         m_out << '<' << element << attr_value("message", e.attr_message) << attr_value("type", e.attr_type) << '>';
         if (!e.output.empty()) {
             // A line feed cannot be part of "]]>": escaping it apart from the text changes nothing.
-            m_out << "<![CDATA[" << '\n';
+            m_out.open_cdata();
+            m_out.cdata("\n");
             m_out.cdata(e.output);
             m_out << "]]>";
         }

@@ -38,3 +38,8 @@ golden(refused_tolerance_and_sizes refused_inputs)
 foreach(declaration empty_vector empty_range empty_in_grid xrange_nan xrange_endless negative_tolerance s)
   golden(refused_setup_${declaration} refused_setup ARGS -- ${declaration})
 endforeach()
+# Documents with more than 10 MB of output stay readable for libxml2's default
+# limits (xmllint without --huge), junitparser and ElementTree.
+add_test(NAME golden.big_documents_readable
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/check_big_documents.py
+    $<TARGET_FILE:gm_big_output> ${CMAKE_CURRENT_BINARY_DIR}/work/big_documents)
