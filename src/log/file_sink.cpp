@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <streambuf>
@@ -24,6 +25,7 @@ namespace {
 std::atomic<unsigned> s_test_code_epoch{0};
 
 class file_sink_buffer;
+class file_sink_stream_base;
 // The open file sinks, for the check of duplicates and of failed writes.
 std::vector<file_sink_buffer*>& open_sinks() {
     static std::vector<file_sink_buffer*>* const sinks = new std::vector<file_sink_buffer*>();
@@ -64,6 +66,18 @@ public:
         sync();
         return m_write_errno;
     }
+    // Whether the name no longer leads to the file written (removed or
+    // replaced during the run): what was written is out of reach.
+    bool name_lost() const {
+        if (m_fd < 0 || !m_regular) return false;
+        struct stat st {};
+        return ::stat(m_path.c_str(), &st) != 0 || st.st_dev != m_dev || st.st_ino != m_ino;
+    }
+    bool same_file_as_descriptor(int fd) const {
+        struct stat st {};
+        return is_open() && m_regular && ::fstat(fd, &st) == 0 && st.st_dev == m_dev && st.st_ino == m_ino;
+    }
+    file_sink_stream_base* owner = nullptr;
 
 protected:
     int_type overflow(int_type c) override {
@@ -149,9 +163,17 @@ private:
     char m_buffer[8192];
 };
 
-class file_sink_stream : public std::ostream {
+class file_sink_stream_base : public std::ostream {
+protected:
+    file_sink_stream_base() : std::ostream(nullptr) {}
+};
+
+class file_sink_stream : public file_sink_stream_base {
 public:
-    explicit file_sink_stream(std::string const& path) : std::ostream(nullptr), m_buffer(path) { rdbuf(&m_buffer); }
+    explicit file_sink_stream(std::string const& path) : m_buffer(path) {
+        rdbuf(&m_buffer);
+        m_buffer.owner = this;
+    }
     ~file_sink_stream() override { flush(); }
     file_sink_buffer& buffer() { return m_buffer; }
 
@@ -174,11 +196,45 @@ std::unique_ptr<std::ostream> open_file_sink(std::string const& path) {
     return std::unique_ptr<std::ostream>(std::move(s));
 }
 
-std::string failed_file_sinks() {
+void check_apart_from_standard_stream(std::ostream const& standard, std::ostream const* own_file) {
+    int const fd = &standard == &std::cout ? 1 : &standard == &std::cerr ? 2 : -1;
+    if (fd < 0) return;
+    for (file_sink_buffer const* b : open_sinks())
+        if (b->owner != own_file && b->same_file_as_descriptor(fd))
+            throw framework::setup_error("the file \"" + b->given_name() + "\" is named by two sinks (also as " +
+                                         (fd == 1 ? "\"stdout\"" : "\"stderr\"") + ")");
+}
+
+namespace {
+
+// Standard streams keep no errno: the failure is sticky in the stream and in stdio.
+bool standard_stream_failed(std::ostream& os) {
+    os.flush();
+    std::FILE* const f = &os == &std::cout ? stdout : stderr;
+    return os.bad() || std::fflush(f) != 0 || std::ferror(f);
+}
+
+}  // namespace
+
+std::string failed_sinks(std::vector<std::ostream*> const& streams_in_use) {
     std::string failures;
-    for (file_sink_buffer* b : open_sinks())
+    for (file_sink_buffer* b : open_sinks()) {
         if (int const err = b->write_errno())
             failures += "writing to the file \"" + b->given_name() + "\" failed: " + std::strerror(err) + "\n";
+        else if (b->name_lost())
+            failures += "the file \"" + b->given_name() +
+                        "\" was removed or replaced during the run: what was written to it is lost\n";
+    }
+    bool out_checked = false, err_checked = false;
+    for (std::ostream* os : streams_in_use) {
+        if (os == &std::cout && !out_checked) {
+            out_checked = true;
+            if (standard_stream_failed(std::cout)) failures += "writing to the standard output failed\n";
+        } else if (os == &std::cerr && !err_checked) {
+            err_checked = true;
+            if (standard_stream_failed(std::cerr)) failures += "writing to the standard error failed\n";
+        }
+    }
     return failures;
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace vexil {
 namespace unit_test {
@@ -19,8 +20,18 @@ namespace ut_detail {
 // when the file cannot be opened, or when another open sink has it already.
 std::unique_ptr<std::ostream> open_file_sink(std::string const& path);
 
-// Flushes every open file sink; for each one a write to which failed, one
-// line naming the file and the reason. Empty when all writes went through.
+// Fails with framework::setup_error when an open file sink other than
+// own_file is the file the standard stream (std::cout or std::cerr; any other
+// stream is ignored) writes to: the two would overwrite each other.
+void check_apart_from_standard_stream(std::ostream const& standard, std::ostream const* own_file);
+
+// Flushes every open file sink and the standard streams among the given
+// ones; one line for each whose writes failed (naming the file and the
+// reason) and for each file whose name no longer leads to it. Empty when
+// every document reached its place.
+std::string failed_sinks(std::vector<std::ostream*> const& streams_in_use);
+
+// failed_sinks for the streams of the log and report sinks.
 std::string failed_file_sinks();
 
 // Called before and after every guarded call: test code may have run.

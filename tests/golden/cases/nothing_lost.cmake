@@ -43,3 +43,8 @@ endforeach()
 add_test(NAME golden.big_documents_readable
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/check_big_documents.py
     $<TARGET_FILE:gm_big_output> ${CMAKE_CURRENT_BINARY_DIR}/work/big_documents)
+# Sinks: write errors on standard streams, a standard stream that is another
+# sink's file, a file removed or replaced during the run.
+add_test(NAME golden.sinks_nothing_lost
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/check_sinks.sh $<TARGET_FILE:gm_sink_troubles>
+    ${CMAKE_CURRENT_BINARY_DIR}/work/sinks_nothing_lost)
