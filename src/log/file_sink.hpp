@@ -18,7 +18,18 @@ namespace ut_detail {
 
 // Fails with framework::setup_error, naming the file and the system's reason,
 // when the file cannot be opened, or when another open sink has it already.
-std::unique_ptr<std::ostream> open_file_sink(std::string const& path);
+// A whole document (JUnit) is written to path + part_suffix and takes its
+// name at document_complete; a run that never completes it leaves no file
+// under that name, and any file there before is replaced only then.
+std::unique_ptr<std::ostream> open_file_sink(std::string const& path, bool whole_document = false);
+extern char const part_suffix[];
+
+// The sink of os passed every check: a whole document's stale file goes.
+void sink_accepted(std::ostream& os);
+
+// The document written to os is complete (a no-op unless os is a file sink
+// of a whole document).
+void document_complete(std::ostream& os);
 
 // Fails with framework::setup_error when an open file sink other than
 // own_file is the file the standard stream (std::cout or std::cerr; any other

@@ -48,3 +48,7 @@ add_test(NAME golden.big_documents_readable
 add_test(NAME golden.sinks_nothing_lost
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/check_sinks.sh $<TARGET_FILE:gm_sink_troubles>
     ${CMAKE_CURRENT_BINARY_DIR}/work/sinks_nothing_lost)
+# A JUnit file is whole or absent, also after _Exit in a test.
+add_test(NAME golden.junit_whole_or_absent
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/check_whole_junit.sh $<TARGET_FILE:gm_quick_end>
+    ${CMAKE_CURRENT_BINARY_DIR}/work/junit_whole_or_absent)
