@@ -52,3 +52,6 @@ add_test(NAME golden.sinks_nothing_lost
 add_test(NAME golden.junit_whole_or_absent
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/check_whole_junit.sh $<TARGET_FILE:gm_quick_end>
     ${CMAKE_CURRENT_BINARY_DIR}/work/junit_whole_or_absent)
+# Entries the library writes at its own source name it by its path in the
+# source tree, whatever folder the library was built in.
+golden(xml_abort_library_path log_abort ARGS --log_format=XML --log_level=message --report_level=no)
