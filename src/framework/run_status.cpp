@@ -53,11 +53,30 @@ bool ends_escaped(const_string text) {
     return backslashes % 2 == 1;
 }
 
-// A path of no names ("/", "+//") would select the master suite, disabled
-// cases and all: such a component is refused instead.
-bool names_nothing(const_string comp) {
+// A path with an empty level (leading, trailing or doubled "/", or "/"
+// alone, which would select the master suite, disabled cases and all) is
+// refused rather than read as some other path.
+bool has_empty_level(const_string comp) {
     if (comp.front() == '+' || comp.front() == '!') comp.trim_left(1);
-    return !comp.empty() && split_non_empty(comp, '/').empty();
+    if (comp.empty() || comp.front() == '@') return false;
+    bool level_empty = true;
+    for (char const* p = comp.begin(); p != comp.end(); ++p) {
+        if (*p == '/') {
+            if (level_empty) return true;
+            level_empty = true;
+            continue;
+        }
+        level_empty = false;
+        if (*p == '\\' && p + 1 != comp.end()) ++p;
+    }
+    return level_empty;
+}
+
+// A backslash at the very end escapes nothing: the filter was cut short.
+bool ends_in_dangling_escape(const_string text) {
+    std::size_t backslashes = 0;
+    for (char const* p = text.end(); p != text.begin() && *(p - 1) == '\\'; --p) ++backslashes;
+    return backslashes % 2 == 1;
 }
 
 }  // namespace
@@ -246,10 +265,10 @@ bool state::deduce_run_status(test_unit_id root) {
     std::vector<std::string> const filters =
         runtime_config::get_or(runtime_config::vxrt_run_filters, std::vector<std::string>());
     for (std::string const& spec : filters) {
-        if (spec.empty()) throw setup_error("Invalid filter specification");
+        if (spec.empty() || impl::ends_in_dangling_escape(spec)) throw setup_error("Invalid filter specification");
 
         for (const_string comp : impl::split_non_empty(spec, ':')) {
-            if (impl::names_nothing(comp)) throw setup_error("Invalid filter specification");
+            if (impl::has_empty_level(comp)) throw setup_error("Invalid filter specification");
             char const prefix = comp.front();
             if (prefix == '+' || prefix == '!') {
                 comp.trim_left(1);

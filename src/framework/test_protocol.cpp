@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <numeric>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vexil {
@@ -22,14 +22,20 @@ namespace impl {
 
 namespace {
 
+// A variable of the protocol: absent, or set to a plain decimal number. Blanks,
+// signs and empty values are refused rather than guessed at.
 bool read_unsigned(char const* name, unsigned& value) {
     char const* const text = std::getenv(name);
-    if (!text || !*text) return false;
-    char* end = nullptr;
-    errno = 0;
-    unsigned long const v = std::strtoul(text, &end, 10);
-    if (*end != '\0' || errno != 0 || text[0] == '-' || v > 1000000u)
-        throw setup_error(std::string("Invalid test sharding: ") + name + "=" + text);
+    if (!text) return false;
+    bool digits = *text != '\0';
+    for (char const* c = text; *c; ++c) digits = digits && *c >= '0' && *c <= '9';
+    unsigned long v = 0;
+    if (digits) {
+        errno = 0;
+        v = std::strtoul(text, nullptr, 10);
+    }
+    if (!digits || errno != 0 || v > 1000000u)
+        throw setup_error(std::string("Invalid test sharding: ") + name + "=\"" + text + "\" is not a number");
     value = static_cast<unsigned>(v);
     return true;
 }
@@ -62,12 +68,21 @@ std::size_t find_root(std::vector<std::size_t>& parent, std::size_t i) {
 
 shard_spec shard_from_environment() {
     shard_spec s;
-    if (!read_unsigned("TEST_TOTAL_SHARDS", s.total)) return shard_spec();
-    touch("TEST_SHARD_STATUS_FILE");
-    if (!read_unsigned("TEST_SHARD_INDEX", s.index)) s.index = 0;
-    if (s.total > 0 && s.index >= s.total)
+    bool const has_total = read_unsigned("TEST_TOTAL_SHARDS", s.total);
+    bool const has_index = read_unsigned("TEST_SHARD_INDEX", s.index);
+    if (!has_total && !has_index) return shard_spec();
+    // Half a shard setting would run some subset in silence.
+    if (!has_index)
+        throw setup_error("Invalid test sharding: TEST_TOTAL_SHARDS=" + std::to_string(s.total) +
+                          " without TEST_SHARD_INDEX");
+    if (!has_total)
+        throw setup_error("Invalid test sharding: TEST_SHARD_INDEX=" + std::to_string(s.index) +
+                          " without TEST_TOTAL_SHARDS");
+    if (s.total == 0) throw setup_error("Invalid test sharding: TEST_TOTAL_SHARDS=0");
+    if (s.index >= s.total)
         throw setup_error("Invalid test sharding: TEST_SHARD_INDEX=" + std::to_string(s.index) +
                           " is not below TEST_TOTAL_SHARDS=" + std::to_string(s.total));
+    touch("TEST_SHARD_STATUS_FILE");
     return s;
 }
 
@@ -125,19 +140,29 @@ bool in_other_shard(test_unit_id id) {
     return !others.empty() && std::binary_search(others.begin(), others.end(), id);
 }
 
-premature_exit_marker::premature_exit_marker() : m_created(false) {
+premature_exit_marker::premature_exit_marker() : m_created(false), m_device(0), m_inode(0) {
     char const* const path = std::getenv("TEST_PREMATURE_EXIT_FILE");
     if (!path || !*path) return;
-    int const fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-        ::close(fd);
+    // Only a file this run creates is ours to remove: an existing file (data,
+    // a device node) is left as it is.
+    int const fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        m_path = path;
+        m_device = st.st_dev;
+        m_inode = st.st_ino;
         m_created = true;
     }
+    ::close(fd);
 }
 
 premature_exit_marker::~premature_exit_marker() {
     if (!m_created) return;
-    if (char const* const path = std::getenv("TEST_PREMATURE_EXIT_FILE")) std::remove(path);
+    // Test code may have replaced the file in the meantime: remove the one created.
+    struct stat st;
+    if (::lstat(m_path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == m_device && st.st_ino == m_inode)
+        ::unlink(m_path.c_str());
 }
 
 }  // namespace impl

@@ -6,6 +6,8 @@
 // premature-exit file. Read from the environment; no parameter of its own.
 #include <vexil/test/test_tree.hpp>
 
+#include <string>
+
 namespace vexil {
 namespace unit_test {
 namespace framework {
@@ -31,8 +33,8 @@ void apply_shard(test_unit_id root, shard_spec const& shard);
 // this shard leave it out instead of listing it as skipped.
 bool in_other_shard(test_unit_id id);
 
-// TEST_PREMATURE_EXIT_FILE: created while it lives, removed when it is
-// destroyed, which a process ended by a signal or by _Exit never does.
+// TEST_PREMATURE_EXIT_FILE: created (exclusively) while it lives, removed when
+// it is destroyed, which a process ended by a signal or by _Exit never does.
 class premature_exit_marker {
 public:
     premature_exit_marker();
@@ -42,6 +44,9 @@ public:
 
 private:
     bool m_created;
+    std::string m_path;  // as it was at the start: the environment may change
+    unsigned long long m_device;
+    unsigned long long m_inode;
 };
 
 }  // namespace impl

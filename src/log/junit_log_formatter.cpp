@@ -2,6 +2,7 @@
 
 #include "framework/passed_shortcut.hpp"
 #include "framework/test_protocol.hpp"
+#include "log/file_sink.hpp"
 #include "log/xml_attribute.hpp"
 #include "log/xml_text.hpp"
 #include "runtime/parameter_access.hpp"
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vexil {
@@ -108,7 +110,12 @@ public:
         return *this;
     }
     void escaped(const_string text) { utils::append_escaped(m_line, text); }
-    void cdata(const_string text) { utils::append_escaped_cdata(m_line, text); }
+    // Opens a CDATA section; cdata continues the one opened last.
+    void open_cdata() {
+        m_line += "<![CDATA[";
+        m_cdata_bytes = 0;
+    }
+    void cdata(const_string text) { utils::append_escaped_cdata(m_line, text, m_cdata_bytes); }
 
     // A newline and a flush.
     void end_line() {
@@ -127,6 +134,7 @@ private:
     std::ostream& m_os;
     std::string m_line;
     bool m_plain_numbers;
+    std::size_t m_cdata_bytes = 0;
 };
 
 // An element that is written only when it receives some non-empty text.
@@ -141,7 +149,8 @@ public:
     void operator()(const_string text) {
         if (text.is_empty()) return;
         if (!m_open) {
-            m_out << '<' << m_element << '>' << "<![CDATA[";
+            m_out << '<' << m_element << '>';
+            m_out.open_cdata();
             m_open = true;
         }
         m_out.cdata(text);
@@ -364,13 +373,22 @@ std::string junit_log_formatter::get_default_stream_description() const {
     // together (ctest -j) never pick the same name. Past _99 the numbering goes
     // on instead of overwriting. A name that fails for another reason is
     // returned as it is, for the sink to report.
+    // The document is written under its temporary name, so that name is what
+    // is claimed; a name already taken by a document is skipped as well.
     auto claim = [](std::string const& file) {
-        int const fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return true;
+        struct stat st;
+        if (::stat(file.c_str(), &st) == 0) return false;
+        std::string const part = file + ut_detail::part_suffix;
+        int const fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) return errno != EEXIST;
+        ::close(fd);
+        // A process that held the name may have completed its document in
+        // between: the name is its own then.
+        if (::stat(file.c_str(), &st) == 0) {
+            ::unlink(part.c_str());
+            return false;
         }
-        return errno != EEXIST;
+        return true;
     };
 
     std::string const plain = name + ".xml";
@@ -546,7 +564,8 @@ private:
         m_out << '<' << element << attr_value("message", e.attr_message) << attr_value("type", e.attr_type) << '>';
         if (!e.output.empty()) {
             // A line feed cannot be part of "]]>": escaping it apart from the text changes nothing.
-            m_out << "<![CDATA[" << '\n';
+            m_out.open_cdata();
+            m_out.cdata("\n");
             m_out.cdata(e.output);
             m_out << "]]>";
         }
@@ -629,6 +648,12 @@ private:
 };
 
 void junit_log_formatter::log_finish(std::ostream& ostr) {
+    write_document(ostr);
+    // Only now does the file take its name: a consumer sees a whole document or none.
+    ut_detail::document_complete(ostr);
+}
+
+void junit_log_formatter::write_document(std::ostream& ostr) {
     ostr << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" << std::endl;
 
     if (unit_logs.empty()) {

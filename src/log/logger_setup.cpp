@@ -58,10 +58,21 @@ std::vector<std::string> logger_specifications(std::string const& value) {
     return specs;
 }
 
+// Set while a JUnit sink is set up: its file holds one whole document.
+bool s_whole_document_sink = false;
+
+struct whole_document_scope {
+    explicit whole_document_scope(output_format format) { s_whole_document_sink = format == format_junit; }
+    ~whole_document_scope() { s_whole_document_sink = false; }
+    whole_document_scope(whole_document_scope const&) = delete;
+    whole_document_scope& operator=(whole_document_scope const&) = delete;
+};
+
 // The format's logger writes to the named sink, and back to standard output
 // when the sink is released.
 void attach_sink(output_format format, const_string sink_name) {
     runtime_config::stream_holder& holder = framework::impl::log_sinks()[format];
+    whole_document_scope const whole(format);
     holder.setup(sink_name, [format] { unit_test_log.set_stream(format, std::cout); });
     unit_test_log.set_stream(format, holder.ref());
 }
@@ -123,12 +134,35 @@ void setup_single_logger() {
     unit_test_log.set_format(format);
 
     stream_holder& holder = framework::impl::log_sinks()[format];
+    whole_document_scope const whole(format);
     if (argument_store().has(vxrt_log_sink))
         holder.setup(get<std::string>(vxrt_log_sink), [] { unit_test_log.set_stream(std::cout); });
     unit_test_log.set_stream(holder.ref());
 }
 
 }  // namespace
+
+namespace ut_detail {
+
+// The streams the log and report sinks other than self write to. While the
+// loggers are set up the report sink keeps its default, to be replaced when
+// its parameter is given: it is checked then.
+template <typename F>
+void for_each_other_sink(runtime_config::stream_holder const* self, bool report_settled, F const& f) {
+    for (auto& entry : framework::impl::log_sinks())
+        if (&entry.second != self) f(entry.second.ref());
+    runtime_config::stream_holder& report = framework::impl::report_sink_holder();
+    if (&report == self) return;
+    if (report_settled || !runtime_config::argument_store().has(runtime_config::vxrt_report_sink)) f(report.ref());
+}
+
+std::string failed_file_sinks() {
+    std::vector<std::ostream*> streams;
+    for_each_other_sink(nullptr, true, [&streams](std::ostream& os) { streams.push_back(&os); });
+    return failed_sinks(streams);
+}
+
+}  // namespace ut_detail
 
 namespace runtime_config {
 
@@ -149,9 +183,12 @@ void stream_holder::drop_clean_up() noexcept {
 
 void stream_holder::setup(const_string stream_name, ut_detail::callback<void()> const& cleaner_callback) {
     if (stream_name.is_empty()) return;
+    std::ostream const* const own_file = m_cleaner ? m_cleaner->file.get() : nullptr;
 
     if (stream_name == "stderr" || stream_name == "stdout") {
-        m_stream = stream_name == "stderr" ? &std::cerr : &std::cout;
+        std::ostream& standard = stream_name == "stderr" ? std::cerr : std::cout;
+        ut_detail::check_apart_from_standard_stream(standard, own_file);
+        m_stream = &standard;
         if (cleaner_callback)
             m_cleaner = std::make_shared<callback_cleaner>(cleaner_callback);
         else
@@ -161,7 +198,12 @@ void stream_holder::setup(const_string stream_name, ut_detail::callback<void()> 
 
     // Opened first: a file that cannot be opened is a set-up error, and the
     // sink keeps what it had.
-    std::unique_ptr<std::ostream> file = ut_detail::open_file_sink(stream_name.str());
+    std::unique_ptr<std::ostream> file = ut_detail::open_file_sink(stream_name.str(), s_whole_document_sink);
+    bool const report_settled = this == &framework::impl::report_sink_holder();
+    ut_detail::for_each_other_sink(this, report_settled, [&own_file](std::ostream& os) {
+        ut_detail::check_apart_from_standard_stream(os, own_file);
+    });
+    ut_detail::sink_accepted(*file);
     auto cleaner = std::make_shared<callback_cleaner>(cleaner_callback);
     cleaner->file = std::move(file);
     m_stream = cleaner->file.get();

@@ -107,15 +107,92 @@ void escaped(Sink& out, const_string value) {
     write_xml_chars(out, run, value.end());
 }
 
+// A sink that ends the CDATA section it writes into and opens the next one
+// before the section would exceed max_cdata_section bytes: libxml2 and the
+// readers built on it refuse a longer section. It also refuses a text node
+// of more than 10 MB, and merges consecutive sections into one node, so the
+// character at a cut goes between the two sections as escaped text: that
+// keeps the nodes apart and the text as it was. The cut falls before a
+// character that is not a blank (a parser may drop a blank text node), never
+// inside a UTF-8 sequence, and never inside markup. Text holds no "]]>", so a
+// "]" or "]]" left before the inserted end stays in its section.
 template <typename Sink>
-void escaped_cdata(Sink& out, const_string value) {
+class sectioned {
+public:
+    sectioned(Sink& out, std::size_t& section_bytes) : m_out(out), m_bytes(section_bytes) {}
+
+    void text(char const* p, std::size_t n) {
+        while (m_bytes + n > max_cdata_section) {
+            std::size_t cut = max_cdata_section - m_bytes;
+            std::size_t const limit = cut;
+            while (cut > 0 && !separates(p[cut])) --cut;
+            if (cut == 0 && !separates(p[0])) {
+                // Nothing but blanks up to the limit: a bare cut, which keeps the
+                // sections short but not apart (a megabyte of blanks is left as is).
+                cut = limit;
+                while (cut > 0 && continuation(p[cut])) --cut;
+                put(m_out, p, cut);
+                put(m_out, "]]><![CDATA[", 12);
+                m_bytes = 0;
+                p += cut;
+                n -= cut;
+                continue;
+            }
+            put(m_out, p, cut);
+            std::size_t const len = char_length(p[cut]);
+            put(m_out, "]]>", 3);
+            write_escaped_char(p + cut, len);
+            put(m_out, "<![CDATA[", 9);
+            m_bytes = 0;
+            p += cut + len;
+            n -= cut + len;
+        }
+        put(m_out, p, n);
+        m_bytes += n;
+    }
+
+    // "]]>" in the text: the "]]" ends this section, the ">" begins the next.
+    // The count goes on: a parser merges the two sections into one node.
+    void split_cdata_end() {
+        text("]]", 2);
+        put(m_out, "]]><![CDATA[", 12);
+        text(">", 1);
+    }
+
+private:
+    static bool continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+    static bool separates(char c) { return !continuation(c) && c != ' ' && c != '\t' && c != '\n' && c != '\r'; }
+    static std::size_t char_length(char c) {
+        unsigned char const u = static_cast<unsigned char>(c);
+        return u < 0x80 ? 1 : u < 0xE0 ? 2 : u < 0xF0 ? 3 : 4;
+    }
+    void write_escaped_char(char const* p, std::size_t len) {
+        switch (*p) {
+        case '<': put(m_out, "&lt;", 4); break;
+        case '>': put(m_out, "&gt;", 4); break;
+        case '&': put(m_out, "&amp;", 5); break;
+        default: put(m_out, p, len); break;
+        }
+    }
+
+    Sink& m_out;
+    std::size_t& m_bytes;
+};
+
+template <typename Sink>
+void put(sectioned<Sink>& s, char const* p, std::size_t n) {
+    s.text(p, n);
+}
+
+template <typename Sink>
+void escaped_cdata(Sink& raw, const_string value, std::size_t& section_bytes) {
     static const_string const cdata_end("]]>");
-    static char const split[] = "]]]]><![CDATA[>";
+    sectioned<Sink> out(raw, section_bytes);
     for (;;) {
         auto pos = value.find(cdata_end);
         if (pos == const_string::npos) break;
         write_xml_chars(out, value.begin(), value.begin() + pos);
-        put(out, split, sizeof(split) - 1);
+        out.split_cdata_end();
         value.trim_left(pos + cdata_end.size());
     }
     write_xml_chars(out, value.begin(), value.end());
@@ -124,9 +201,17 @@ void escaped_cdata(Sink& out, const_string value) {
 }  // namespace
 
 void print_escaped(std::ostream& os, const_string value) { escaped(os, value); }
-void print_escaped_cdata(std::ostream& os, const_string value) { escaped_cdata(os, value); }
+void print_escaped_cdata(std::ostream& os, const_string value) {
+    std::size_t section_bytes = 0;
+    escaped_cdata(os, value, section_bytes);
+}
+void print_escaped_cdata(std::ostream& os, const_string value, std::size_t& section_bytes) {
+    escaped_cdata(os, value, section_bytes);
+}
 void append_escaped(std::string& out, const_string value) { escaped(out, value); }
-void append_escaped_cdata(std::string& out, const_string value) { escaped_cdata(out, value); }
+void append_escaped_cdata(std::string& out, const_string value, std::size_t& section_bytes) {
+    escaped_cdata(out, value, section_bytes);
+}
 
 }  // namespace utils
 

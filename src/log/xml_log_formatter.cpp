@@ -1,5 +1,7 @@
 #include <vexil/test/output/xml_log_formatter.hpp>
 
+#include "log/xml_text.hpp"
+
 #include <vexil/test/execution_monitor.hpp>
 #include <vexil/test/support/build_info.hpp>
 #include <vexil/test/support/xml_escape.hpp>
@@ -34,7 +36,8 @@ std::ostream& operator<<(std::ostream& os, attr_number<T> const& a) {
 
 void write_cdata(std::ostream& os, const_string text) {
     os << "<![CDATA[";
-    utils::print_escaped_cdata(os, text);
+    std::size_t section_bytes = 0;
+    utils::print_escaped_cdata(os, text, section_bytes);
     os << "]]>";
 }
 
@@ -92,10 +95,11 @@ void xml_log_formatter::log_entry_start(std::ostream& ostr, log_entry_data const
     ostr << '<' << current_tag << attr_value("file", entry_data.file_name) << attr("line", entry_data.line_num)
          << "><![CDATA[";
     value_closed = false;
+    cdata_bytes = 0;
 }
 
 void xml_log_formatter::log_entry_value(std::ostream& ostr, const_string value) {
-    utils::print_escaped_cdata(ostr, value);
+    utils::print_escaped_cdata(ostr, value, cdata_bytes);
 }
 
 void xml_log_formatter::log_entry_finish(std::ostream& ostr) {

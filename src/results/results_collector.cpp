@@ -165,6 +165,7 @@ public:
     void visit(test_case const& tc) override {
         test_results const& tr = folded_record(tc);
         m_tr += tr;
+        expected_of_children += tr.expected_failures;
 
         if (tr.passed()) {
             if (tr.warnings_failed != 0)
@@ -187,15 +188,27 @@ public:
         // A nested suite's record already holds its whole subtree.
         test_results const& tr = folded_record(ts);
         m_tr += tr;
+        expected_of_children += tr.expected_failures;
         ++m_tr.test_suites;
         if (tr.timed_out()) ++m_tr.test_suites_timed_out;
         return false;
     }
 
+    // What the children that ran expect; a child filtered out, disabled or
+    // skipped brings nothing.
+    counter_t expected_of_children = 0;
+
 private:
     test_results& m_tr;
     test_unit const& m_ts;
 };
+
+// The failures a suite expects of itself, beside those its units declare.
+counter_t own_expected_failures(test_suite const& ts) {
+    counter_t declared_below = 0;
+    for (test_unit_id id : ts.children) declared_below += framework::get(id, unit_type_any).expected_failures;
+    return ts.expected_failures > declared_below ? ts.expected_failures - declared_below : 0;
+}
 
 }  // namespace
 
@@ -231,8 +244,10 @@ void results_collector_t::test_unit_finish(test_unit const& tu, std::uint64_t el
     test_results& tr = record_of(tu.id);
 
     if (tu.type == unit_type_suite) {
+        test_suite const& ts = static_cast<test_suite const&>(tu);
         results_collect_helper ch(tr, tu);
-        traverse_test_tree(static_cast<test_suite const&>(tu), ch, false);
+        traverse_test_tree(ts, ch, false);
+        tr.expected_failures = own_expected_failures(ts) + ch.expected_of_children;
         // The suite's own elapsed time, not the sum its children added.
         tr.duration_microseconds = elapsed;
         return;

@@ -127,8 +127,9 @@ bool parser::validate_token_format(const_string token, const_string& prefix, con
     const_string rest = token.substr(prefix.size());
     name = leading_run(rest, is_name_char);
     if (name.is_empty()) {
-        // Only the marker itself ends the parameters: "--=" and "--=x" name nothing.
-        if (prefix == end_of_params && rest.is_empty()) return false;
+        // The marker's prefix with no name ends the parameters, whatever follows
+        // it ("--=", "--=x"): the tokens after it belong to the test module.
+        if (prefix == end_of_params) return false;
         throw format_error() << "Invalid format for an actual argument " << token;
     }
 

@@ -62,29 +62,61 @@ tolerance_t default_tolerance() {
     return r.cached;
 }
 
+namespace {
+
+// A tolerance is a number from 0 up: a negative one would fail every
+// comparison, a NaN one every comparison or none.
+bool valid_tolerance(tolerance_t t) { return t.value >= 0; }
+
+std::string tolerance_text(tolerance_t t) {
+    std::ostringstream os;
+    print_log_value<double>()(os, t.value);
+    if (t.percent) os << '%';
+    return os.str();
+}
+
+std::string invalid_tolerance_text(tolerance_t t) {
+    return "Invalid tolerance " + tolerance_text(t) + ": a tolerance is a number not below 0";
+}
+
+}  // namespace
+
 bool within_tolerance(long double l, long double r, tolerance_t t) {
     return relative_difference(l, r, t.percent) <= static_cast<long double>(t.value);
 }
 
 bool report_tolerant(bool ok, lazy_ostream const& values, long double l, long double r, tolerance_t t,
                      char const* text, std::size_t length, const_string file, std::uint64_t line, tool_level tl) {
+    if (!valid_tolerance(t))
+        return report_built_outcome(format_assertion_result(render(values), invalid_tolerance_text(t)), text, length,
+                                    file, line, tl);
     if (ok) return report_built_outcome(assertion_result(true), text, length, file, line, tl);
+    std::string const v = render(values);
     long double const diff = relative_difference(l, r, t.percent);
     // Worded like the close checks: the difference, then the tolerance as given.
     std::ostringstream details;
     details << "Relative difference{" << diff << (t.percent ? "%" : "") << "}"
             << (diff <= static_cast<long double>(t.value) ? " doesn't exceed " : " exceeds ") << "tolerance ";
-    print_log_value<double>()(details, t.value);
-    if (t.percent) details << '%';
-    std::string const v = render(values), d = details.str();
+    details << tolerance_text(t);
+    std::string const d = details.str();
     return report_built_outcome(format_assertion_result(v, d), text, length, file, line, tl);
+}
+
+bool report_per_element(assertion_result const& ar, lazy_ostream const& values, bool sizes_differ,
+                        tolerance_t const* given, char const* text, std::size_t length, const_string file,
+                        std::uint64_t line, tool_level tl) {
+    if (given && !valid_tolerance(*given))
+        return report_built_outcome(format_assertion_result(render(values), invalid_tolerance_text(*given)), text,
+                                    length, file, line, tl);
+    if (ar.predicate_value) return report_built_outcome(ar, text, length, file, line, tl);
+    // Sizes that differ list no element: the collections themselves show the data.
+    std::string const v = sizes_differ ? render(values) : std::string();
+    return report_built_outcome(format_assertion_result(v, ar.message_text()), text, length, file, line, tl);
 }
 
 bool report_per_element(assertion_result const& ar, char const* text, std::size_t length, const_string file,
                         std::uint64_t line, tool_level tl) {
-    if (ar.predicate_value) return report_built_outcome(ar, text, length, file, line, tl);
-    return report_built_outcome(format_assertion_result(const_string(), ar.message_text()), text, length, file, line,
-                                tl);
+    return report_per_element(ar, lazy_ostream::instance(), false, nullptr, text, length, file, line, tl);
 }
 
 }  // namespace tt_detail
@@ -96,7 +128,14 @@ namespace decorator {
 tolerance::tolerance(double fraction) : value(test_tools::tolerance(fraction)) {}
 tolerance::tolerance(test_tools::percent_t p) : value(test_tools::tolerance(p)) {}
 
-void tolerance::apply(test_unit& tu) { test_tools::tt_detail::set_unit_tolerance(tu.id, value); }
+// Refused at set-up: the decorator is evaluated during static initialization,
+// where nothing could report it.
+void tolerance::apply(test_unit& tu) {
+    if (!test_tools::tt_detail::valid_tolerance(value))
+        throw framework::setup_error(test_tools::tt_detail::invalid_tolerance_text(value) + " (test unit " +
+                                     tu.full_name() + ")");
+    test_tools::tt_detail::set_unit_tolerance(tu.id, value);
+}
 
 base_ptr tolerance::clone() const { return std::make_shared<tolerance>(*this); }
 

@@ -65,11 +65,11 @@ void expected_failures::apply(test_unit& tu) { tu.increase_exp_fail(exp_fail); }
 
 void timeout::apply(test_unit& tu) { tu.timeout = seconds; }
 
-void description::apply(test_unit& tu) { tu.description.append(text.begin(), text.end()); }
+void description::apply(test_unit& tu) { tu.description += text; }
 
 void depends_on::apply(test_unit& tu) {
     test_unit* dep = &framework::master_test_suite();
-    const_string rest = dependency_path;
+    const_string rest(dependency_path);
 
     while (!rest.is_empty()) {
         std::size_t const slash = rest.find(const_string("/"));
@@ -80,7 +80,7 @@ void depends_on::apply(test_unit& tu) {
         test_unit_id const child_id =
             dep->type == unit_type_suite ? static_cast<test_suite*>(dep)->get(name) : invalid_test_unit_id;
         if (child_id == invalid_test_unit_id)
-            throw framework::setup_error("incorrect dependency specification " + dependency_path.str());
+            throw framework::setup_error("incorrect dependency specification " + dependency_path);
         dep = &framework::get(child_id, unit_type_any);
     }
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace vexil {
@@ -52,12 +53,14 @@ public:
     base_ptr clone() const override;
 };
 
+// Decorators keep their own copy of any text: a declaration may build it from
+// a temporary, and it is read only when set-up ends.
 class VEXIL_TEST_API label : public base {
 public:
-    explicit label(const_string l) : label_text(l) {}
+    explicit label(const_string l) : label_text(l.begin(), l.end()) {}
     void apply(test_unit& tu) override;
     base_ptr clone() const override;
-    const_string label_text;
+    std::string label_text;
 };
 
 class VEXIL_TEST_API expected_failures : public base {
@@ -78,18 +81,18 @@ public:
 
 class VEXIL_TEST_API description : public base {
 public:
-    explicit description(const_string descr) : text(descr) {}
+    explicit description(const_string descr) : text(descr.begin(), descr.end()) {}
     void apply(test_unit& tu) override;
     base_ptr clone() const override;
-    const_string text;
+    std::string text;
 };
 
 class VEXIL_TEST_API depends_on : public base {
 public:
-    explicit depends_on(const_string dependency) : dependency_path(dependency) {}
+    explicit depends_on(const_string dependency) : dependency_path(dependency.begin(), dependency.end()) {}
     void apply(test_unit& tu) override;
     base_ptr clone() const override;
-    const_string dependency_path;
+    std::string dependency_path;
 };
 
 class VEXIL_TEST_API enable_if_impl : public base {

@@ -55,6 +55,5 @@ add_test(NAME golden.rt_version
     -DPLATFORM=${CMAKE_SYSTEM_NAME} -P ${CMAKE_CURRENT_LIST_FILE})
 
 # Malformed input gets an error, the same from the command line and the environment.
-golden(rt_err_end_marker_value rt_module ARGS --=x)
 golden(rt_err_logger_fields rt_module ARGS --logger=JUNIT,all,out,put.xml)
 golden(rt_err_logger_env_separators rt_module ENV VEXIL_TEST_LOGGER=::)

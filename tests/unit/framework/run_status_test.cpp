@@ -139,7 +139,7 @@ TEST_F(RunStatusTest, FilterLanguage) {
         {{"**"}, {}},
         {{"*"}, everything},
         {{"::"}, declared},   // only separators: no selector
-        {{"s1//t1/"}, {"s1/t1"}},
+        {{"s1\\\\"}, {}},  // the name "s1" and a backslash: no such unit
         {{"s1/t1*x"}, {}},
         {{"t1"}, {}},  // level 1 is the master suite's children
         {{"s1,,s2/t4"}, {"s2/t4"}},
@@ -165,8 +165,11 @@ TEST_F(RunStatusTest, SuitesRunExactlyWhenSomethingInsideRuns) {
 TEST_F(RunStatusTest, MalformedFiltersAreRefusedBeforeAnyStatusChanges) {
     fw::finalize_setup_phase();
     deduce({"s2"});
-    // "/" names no unit: it would select the master suite, disabled cases and all.
-    std::vector<std::vector<std::string>> const bad{{"+"}, {"!"}, {""}, {"s1:+"}, {"s1", ""}, {"!:s1"}, {"/"}, {"s1:+//"}};
+    // "/" names no unit: it would select the master suite, disabled cases and all;
+    // every other empty level is refused alike. A final backslash escapes nothing.
+    std::vector<std::vector<std::string>> const bad{
+        {"+"},    {"!"},     {""},     {"s1:+"},       {"s1", ""}, {"!:s1"}, {"/"},       {"s1:+//"},
+        {"/s1"},  {"s1/"},   {"s1//t1"}, {"!s1//t1/"}, {"\\"},     {"s1/t\\"}, {"s2:s1\\"}, {"+/s1:s2"}};
     for (auto const& filters : bad) {
         try {
             deduce(filters);

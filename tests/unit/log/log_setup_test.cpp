@@ -164,6 +164,9 @@ TEST_F(LoggerSetup, JunitWithoutSinkUsesItsDefaultFile) {
 TEST_F(LoggerSetup, DriveLetterPathsSurviveTheSplit) {
     loggers({"JUNIT,,C:\\tmp\\results.xml"});
     framework::impl::setup_loggers();
+    // A JUnit file takes its name once its document is complete.
+    unit_test_log.test_start(0);
+    unit_test_log.test_finish();
     framework::impl::shutdown_loggers_and_reports();
     EXPECT_TRUE(std::ifstream("C:\\tmp\\results.xml").is_open()) << "one file named after the whole path";
 

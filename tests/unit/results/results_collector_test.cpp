@@ -296,7 +296,7 @@ TEST_F(CollectorTest, SuiteFinishClassifiesEveryKindOfChild) {
     EXPECT_EQ(tr.assertions_passed, 3u + 1u + 1u + 1u + 1u);
     EXPECT_EQ(tr.assertions_failed, 1u + 2u);
     EXPECT_EQ(tr.warnings_failed, 2u);
-    EXPECT_EQ(tr.expected_failures, 0u);  // never aggregated
+    EXPECT_EQ(tr.expected_failures, 2u);  // what the case that ran expects
     // A suite's duration is its own elapsed time, not its children's sum.
     EXPECT_EQ(tr.duration_microseconds, 9000u);
     EXPECT_EQ(r(inner).duration_microseconds, 2000u);

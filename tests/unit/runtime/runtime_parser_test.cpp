@@ -213,6 +213,9 @@ TEST_F(RuntimeParser, ValidateTokenFormat) {
         {"--a:= b", true, "--", "a", ":= ", false},
         {"////seed:3", true, "////", "seed", ":", false},
         {"--", false, "--", "", "", false},
+        // The marker's prefix without a name is the marker, whatever follows.
+        {"--=", false, "--", "", "", false},
+        {"--=x", false, "--", "", "", false},
     };
     for (row const& r : rows) {
         const_string prefix, name, separator;
@@ -223,8 +226,7 @@ TEST_F(RuntimeParser, ValidateTokenFormat) {
         EXPECT_EQ(separator, r.separator) << r.token;
         EXPECT_EQ(negative, r.negative) << r.token;
     }
-    // "--=" and "--=x" are not the end marker: they name no parameter.
-    for (char const* bad : {"-", "---", "-=", "/", "--=", "--=x"}) {
+    for (char const* bad : {"-", "---", "-=", "/", "-=x", "---=x"}) {
         const_string prefix, name, separator;
         bool negative = false;
         try {

@@ -116,10 +116,15 @@ public:
     using sample = std::tuple<T>;
     static constexpr std::size_t arity = 1;
 
-    xrange_dataset(T first, T last, T step) : m_first(first), m_step(step), m_size(count(first, last, step)) {}
+    xrange_dataset(T first, T last, T step)
+        : m_first(first), m_last(last), m_step(step), m_size(count(first, last, step)) {}
 
     std::size_t size() const { return m_size; }
-    std::string problem() const { return m_step == T(0) ? "xrange with a step of zero" : std::string(); }
+    std::string problem() const {
+        if (!finite(m_first) || !finite(m_last) || !finite(m_step))
+            return "xrange with a bound or a step that is not a finite number";
+        return m_step == T(0) ? "xrange with a step of zero" : std::string();
+    }
 
     class cursor {
     public:
@@ -136,8 +141,16 @@ public:
     cursor begin() const { return cursor(m_first, m_step); }
 
 private:
+    // NaN compares false and an infinite bound never ends the count.
+    static bool finite(T v) {
+        if constexpr (std::is_floating_point<T>::value)
+            return v >= std::numeric_limits<T>::lowest() && v <= std::numeric_limits<T>::max();
+        else
+            return true;
+    }
+
     static std::size_t count(T first, T last, T step) {
-        if (step == T(0)) return 0;
+        if (step == T(0) || !finite(first) || !finite(last) || !finite(step)) return 0;
         if (step > T(0) ? !(first < last) : !(last < first)) return 0;
         if constexpr (std::is_integral<T>::value) {
             auto const span = step > T(0) ? static_cast<unsigned long long>(last - first)
@@ -153,6 +166,7 @@ private:
     }
 
     T m_first;
+    T m_last;
     T m_step;
     std::size_t m_size;
 };

@@ -88,6 +88,8 @@ private:
         std::string problem = m_dataset.problem();
         if (problem.empty() && m_dataset.size() == data::infinite_size)
             problem = "an endless dataset needs a finite one zipped with it (^)";
+        // A case that registers nothing would pass without a single check.
+        if (problem.empty() && m_dataset.size() == 0) problem = "an empty dataset gives no test case";
         if (!problem.empty())
             throw framework::setup_error("the dataset of the test case '" + std::string(m_case_name) +
                                          "' cannot be read: " + problem);

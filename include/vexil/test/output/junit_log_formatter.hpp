@@ -87,6 +87,8 @@ protected:
 
     // The log of the innermost unit in progress; runner_log outside any unit.
     junit_impl::junit_log_helper& current_log();
+    // The document of log_finish, before its file takes its name.
+    void write_document(std::ostream&);
 
     unit_logs_t unit_logs;
     junit_impl::junit_log_helper runner_log;

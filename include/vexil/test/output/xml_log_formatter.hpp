@@ -4,6 +4,8 @@
 #include <vexil/test/config.hpp>
 #include <vexil/test/unit_test_log_formatter.hpp>
 
+#include <cstddef>
+
 namespace vexil {
 namespace unit_test {
 namespace output {
@@ -37,6 +39,7 @@ public:
 private:
     const_string current_tag;
     bool value_closed;
+    std::size_t cdata_bytes = 0;  // in the entry's open CDATA section
 };
 
 }  // namespace output

@@ -11,7 +11,8 @@ namespace utils {
 
 // Writes text with < > & ' " replaced by &lt; &gt; &amp; &apos; &quot;.
 VEXIL_TEST_API void print_escaped(std::ostream& os, const_string value);
-// Writes the value for use inside a CDATA section, splitting every "]]>".
+// Writes the value for use inside a CDATA section, splitting every "]]>", and
+// the section itself where it would grow beyond 1 MB.
 VEXIL_TEST_API void print_escaped_cdata(std::ostream& os, const_string value);
 
 }  // namespace utils

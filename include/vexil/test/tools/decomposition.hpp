@@ -50,6 +50,11 @@ VEXIL_TEST_API bool report_tolerant(bool ok, lazy_ostream const& values, long do
 // An element-wise comparison: the sentence of the expression, and the mismatches.
 VEXIL_TEST_API bool report_per_element(assertion_result const& ar, char const* text, std::size_t length,
                                        const_string file, std::uint64_t line, tool_level tl);
+// The same with both collections, printed when their sizes differ, and the
+// tolerance the check was given, if any, refused when it is invalid.
+VEXIL_TEST_API bool report_per_element(assertion_result const& ar, lazy_ostream const& values, bool sizes_differ,
+                                       tolerance_t const* given, char const* text, std::size_t length,
+                                       const_string file, std::uint64_t line, tool_level tl);
 VEXIL_TEST_API void element_mismatch(assertion_result& ar, std::size_t& count, std::size_t pos,
                                      lazy_ostream const& left, char const* negation, lazy_ostream const& right);
 
@@ -247,7 +252,9 @@ inline bool report_per_element_expression(L const& l, R const& r, expression_mod
         }
     }
     collection_end(ar, count, lsize != rsize, lsize, rsize);
-    return report_per_element(ar, text, length, file, line, tl);
+    binary_expr<L, R, Op> const whole{{}, l, r};
+    return report_per_element(ar, expression_value<binary_expr<L, R, Op>>(whole), lsize != rsize,
+                              m.has_tolerance ? &m.tol : nullptr, text, length, file, line, tl);
 }
 
 // per_element and lexicographic choose what is compiled, so they are known
