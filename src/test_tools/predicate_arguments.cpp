@@ -81,7 +81,7 @@ bool report_pred_with_args(assertion_result const& ar, lazy_ostream const& descr
     assertion_operand ops[max_shown_arguments] = {};
     for (std::size_t i = 0; i < shown; ++i)
         ops[i] = assertion_operand{texts[i].c_str(), values[i], &print_lazy};
-    assertion_record const rec{tl, ct_pred_with_args, file, line, &descr, ops, shown, assertion_modifiers{}};
+    assertion_record const rec{tl, ct_pred_with_args, file, line, &descr, ops, shown};
     return report_assertion(ar, rec);
 }
 

@@ -130,7 +130,7 @@ struct variadic_record {
 
     variadic_record(lazy_ostream const& descr, const_string file, std::uint64_t line, tool_level tl, check_type ct,
                     std::uint64_t num_args, std::va_list args)
-        : record{tl, ct, file, line, &descr, nullptr, 0, assertion_modifiers{}} {
+        : record{tl, ct, file, line, &descr, nullptr, 0} {
         read_operands(ct, num_args, args, operands);
         record.operands = operands.data();
         record.operand_count = operands.size();
@@ -147,7 +147,7 @@ void print_lazy(std::ostream& os, void const* value) { (*static_cast<lazy_ostrea
 // An assertion whose sentence is its description: no operands, no modifiers.
 bool report_described(assertion_result const& ar, lazy_ostream const& descr, const_string file, std::uint64_t line,
                       tool_level tl, check_type ct) {
-    assertion_record const rec{tl, ct, file, line, &descr, nullptr, 0, assertion_modifiers{}};
+    assertion_record const rec{tl, ct, file, line, &descr, nullptr, 0};
     return report_assertion(ar, rec);
 }
 

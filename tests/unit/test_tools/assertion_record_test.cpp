@@ -18,8 +18,7 @@ namespace {
 
 tt::assertion_record record(tt::check_type ct, std::vector<tt::assertion_operand> const& ops,
                             lazy_ostream const* descr = nullptr) {
-    return tt::assertion_record{tt::tl_check, ct,       const_string("f.cpp"), 7, descr,
-                                ops.data(),   ops.size(), tt::assertion_modifiers{}};
+    return tt::assertion_record{tt::tl_check, ct, const_string("f.cpp"), 7, descr, ops.data(), ops.size()};
 }
 
 template <typename T>

@@ -62,15 +62,6 @@ struct assertion_operand {
     value_printer print;  // null when the value is not shown
 };
 
-// How VEXIL_TEST's modifiers shaped the comparison.
-struct assertion_modifiers {
-    bool has_tolerance;
-    bool tolerance_in_percent;
-    bool per_element;
-    bool lexicographic;
-    double tolerance;
-};
-
 // One assertion as the macros hand it to the library. Which operands a check
 // kind carries, in order:
 //   ct_equal ... ct_ge        left, right (values shown)
@@ -90,16 +81,15 @@ struct assertion_record {
     lazy_ostream const* description;  // null: empty
     assertion_operand const* operands;
     std::size_t operand_count;
-    assertion_modifiers modifiers;
 };
 
-VEXIL_TEST_API bool report_assertion(assertion_result const& ar, assertion_record const& record);
-
-// The record of a check without description or modifiers.
+// The record of a check without description.
 inline assertion_record plain_record(tool_level tl, check_type ct, const_string file, std::uint64_t line,
                                      assertion_operand const* operands, std::size_t count) noexcept {
-    return assertion_record{tl, ct, file, line, nullptr, operands, count, assertion_modifiers{}};
+    return assertion_record{tl, ct, file, line, nullptr, operands, count};
 }
+
+VEXIL_TEST_API bool report_assertion(assertion_result const& ar, assertion_record const& record);
 
 // The same with the check kind's arguments as variadic values (expression
 // texts as char const*, values as lazy_ostream const*): builds the record.
