@@ -32,47 +32,39 @@ static_assert(passed_shortcut_block::max_streams == passed_shortcut_state::max_s
 
 // Where a stream keeps its format state, for a reader that has no stream
 // type: the members are the standard library's own, reached as a derived
-// class may. Without a known layout the shortcut stays off.
-#if defined(__GLIBCXX__) || defined(_LIBCPP_VERSION)
-#define VEXIL_SHORTCUT_KNOWS_STREAMS 1
-struct stream_fields : std::ios_base {
+// class may. The reader expects precision, width and flags side by side (as
+// libstdc++ keeps them); any other layout leaves the shortcut off.
 #if defined(__GLIBCXX__)
+struct stream_fields : std::ios_base {
     static constexpr fmtflags std::ios_base::*flags_member = &stream_fields::_M_flags;
     static constexpr std::streamsize std::ios_base::*precision_member = &stream_fields::_M_precision;
     static constexpr std::streamsize std::ios_base::*width_member = &stream_fields::_M_width;
-#else
-    static constexpr fmtflags std::ios_base::*flags_member = &stream_fields::__fmtflags_;
-    static constexpr std::streamsize std::ios_base::*precision_member = &stream_fields::__precision_;
-    static constexpr std::streamsize std::ios_base::*width_member = &stream_fields::__width_;
-#endif
 };
 static_assert(sizeof(std::ios_base::fmtflags) == sizeof(std::uint32_t), "format flags read as 32 bits");
 static_assert(sizeof(std::streamsize) == sizeof(std::int64_t), "precision and width read as 64 bits");
-#else
-#define VEXIL_SHORTCUT_KNOWS_STREAMS 0
-#endif
 
 // The published form of the log's streams; false when it cannot be given.
 bool publish_streams(passed_shortcut_state const& from, passed_shortcut_block& to) {
-#if VEXIL_SHORTCUT_KNOWS_STREAMS
-    to.stream_count = from.stream_count;
     for (unsigned i = 0; i < from.stream_count; ++i) {
         passed_shortcut_state::stream_check const& c = from.streams[i];
         std::ios_base const& os = *c.stream;
-        to.streams[i] = passed_shortcut_stream{
-            reinterpret_cast<std::uint32_t const*>(&(os.*stream_fields::flags_member)),
-            reinterpret_cast<std::int64_t const*>(&(os.*stream_fields::precision_member)),
-            reinterpret_cast<std::int64_t const*>(&(os.*stream_fields::width_member)),
-            static_cast<std::uint32_t>(c.flags), static_cast<std::int64_t>(c.precision),
-            static_cast<std::int64_t>(c.width)};
+        auto const precision = reinterpret_cast<std::int64_t const*>(&(os.*stream_fields::precision_member));
+        auto const width = reinterpret_cast<std::int64_t const*>(&(os.*stream_fields::width_member));
+        auto const flags = reinterpret_cast<char const*>(&(os.*stream_fields::flags_member));
+        if (width != precision + 1 || flags != reinterpret_cast<char const*>(precision + 2)) return false;
+        to.streams[i] = passed_shortcut_stream{precision, static_cast<std::int64_t>(c.precision),
+                                               static_cast<std::int64_t>(c.width),
+                                               static_cast<std::uint32_t>(c.flags)};
     }
+    to.stream_count = from.stream_count;
     return true;
+}
 #else
-    (void)from;
+bool publish_streams(passed_shortcut_state const&, passed_shortcut_block& to) {
     to.stream_count = 0;
     return false;
-#endif
 }
+#endif
 
 struct shortcut_conditions {
     bool body_ready;  // armed for the running body, not revoked since

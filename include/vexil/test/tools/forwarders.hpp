@@ -33,17 +33,18 @@ namespace tt_detail {
 // The count collects here and reaches the case's results when the body ends.
 // The state is a block the library publishes in plain types, so that reading
 // it needs no standard header: for each stream, where the stream keeps its
-// format state and the values the entry would restore.
+// format state (precision, width and flags, side by side as the standard
+// library lays them out; the library checks that before arming) and the
+// values the entry would restore.
 struct passed_shortcut_stream {
-    std::uint32_t const* flags;
-    std::int64_t const* precision;
-    std::int64_t const* width;
-    std::uint32_t flags_value;
-    std::int64_t precision_value;
-    std::int64_t width_value;
+    std::int64_t const* fields;
+    std::int64_t precision;
+    std::int64_t width;
+    std::uint32_t flags;
 
     bool unchanged() const noexcept {
-        return *flags == flags_value && *precision == precision_value && *width == width_value;
+        return fields[0] == precision && fields[1] == width &&
+               *reinterpret_cast<std::uint32_t const*>(fields + 2) == flags;
     }
 };
 
