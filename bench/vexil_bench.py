@@ -9,7 +9,8 @@ Workloads
   W3  one empty test case (a module of N empty cases), plus peak memory; again with
       Vexil run with --catch_system_errors=no (the peers as always)
   W4  one failing integer equality check, output to /dev/null
-  W5  start-up of a one-case module, peak memory
+  W5  start-up of a one-case module, peak memory; Vexil with the shared library and with
+      the static one (Vexil::test_static), the peers as always
   W6  N empty cases with a JUnit file
   W7  compile one source of one case with one passing integer equality check (-O0); again
       with Vexil's umbrella header precompiled (the peers as always)
@@ -154,7 +155,9 @@ class Builder:
             flags += ["-pthread"]
         return flags
 
-    def libs(self, fw):
+    def libs(self, fw, static=False):
+        if fw == "vexil" and static:
+            return [os.path.join(self.vexil_lib_dir, "libvexil_test_static.a"), "-pthread"]
         if fw == "vexil":
             return ["-L" + self.vexil_lib_dir, "-lvexil_test", "-Wl,-rpath," + self.vexil_lib_dir]
         if fw == "gtest":
@@ -183,8 +186,9 @@ class Builder:
             os.replace(tmp, obj)
         return obj
 
-    def module(self, fw, name, sources, opt="-O2"):
-        """Compiles sources (in parallel) and links them; returns the executable."""
+    def module(self, fw, name, sources, opt="-O2", static=False):
+        """Compiles sources (in parallel) and links them; returns the executable.
+        static: Vexil linked with its static library instead of the shared one."""
         spec = FRAMEWORKS[fw]
         srcs = list(sources)
         if spec["main"]:
@@ -193,9 +197,10 @@ class Builder:
         opts = [("-O2" if s.endswith("_main.cpp") else opt) for s in srcs]
         with concurrent.futures.ThreadPoolExecutor(self.jobs) as ex:
             objs = list(ex.map(lambda so: self.compile(fw, so[0], so[1]), zip(srcs, opts)))
-        exe = os.path.join(self.bin_dir, "%s-%s" % (name, digest(*objs, *self.libs(fw))))
+        libs = self.libs(fw, static)
+        exe = os.path.join(self.bin_dir, "%s-%s" % (name, digest(*objs, *libs)))
         if not os.path.exists(exe):
-            cmd = [CXX] + objs + ["-o", exe + ".tmp"] + self.libs(fw)
+            cmd = [CXX] + objs + ["-o", exe + ".tmp"] + libs
             r = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
             if r.returncode != 0:
                 raise RuntimeError("link failed: %s\n%s" % (" ".join(cmd[:6]), r.stdout[-4000:]))
@@ -370,12 +375,14 @@ def main():
     work = args.work_dir or os.path.join(args.vexil_build, "bench-work")
     os.makedirs(work, exist_ok=True)
 
-    if not os.path.exists(os.path.join(args.vexil_build, "libvexil_test.so")):
+    if not all(os.path.exists(os.path.join(args.vexil_build, lib))
+               for lib in ("libvexil_test.so", "libvexil_test_static.a")):
         log("building Vexil.Test (Release) in " + args.vexil_build)
         subprocess.run(["cmake", "-S", REPO, "-B", args.vexil_build, "-DCMAKE_BUILD_TYPE=Release",
                         "-DVEXIL_TEST_BUILD_TESTS=OFF", "-DVEXIL_TEST_BUILD_EXAMPLES=OFF"], check=True,
                        stdout=subprocess.DEVNULL)
-        subprocess.run(["cmake", "--build", args.vexil_build, "--target", "vexil_test"], check=True,
+        subprocess.run(["cmake", "--build", args.vexil_build, "--target", "vexil_test", "vexil_test_static"],
+                       check=True,
                        stdout=subprocess.DEVNULL)
 
     build_launcher(work)
@@ -388,11 +395,13 @@ def main():
     timing_file = os.path.join(work, "timing.txt")
     env["BENCH_OUT"] = timing_file
 
-    def interleaved(label, make_cmd, measure, reps):
-        """Runs every framework's command once per round, rotating the order."""
-        samples = {f: [] for f in frameworks}
+    def interleaved(label, make_cmd, measure, reps, keys=None):
+        """Runs every framework's command once per round, rotating the order.
+        keys: what to run, when more than the frameworks (variants of Vexil)."""
+        keys = keys or frameworks
+        samples = {f: [] for f in keys}
         for r in range(reps):
-            order = frameworks[r % len(frameworks):] + frameworks[:r % len(frameworks)]
+            order = keys[r % len(keys):] + keys[:r % len(keys)]
             for f in order:
                 cmd = make_cmd(f)
                 if cmd is None:
@@ -499,10 +508,22 @@ def main():
             return run(cmd, env=env)[1] / 1024.0
 
         if "W5" in only:
-            v = interleaved("W5 time", lambda f: [one[f]], wall, runs * 3)
-            res.add("W5 start-up of a one-case module", "ms", {f: x * 1000 for f, x in v.items()})
-            v = interleaved("W5 memory", lambda f: [one[f]], rss, 3)
-            res.add("W5 peak memory of a one-case module", "MiB", v)
+            # The static variant runs in the same rounds as the others.
+            w5 = dict(one)
+            keys = list(frameworks)
+            if "vexil" in frameworks:
+                w5["vexil_static"] = b.module("vexil", "vexil_one_static", gen_empty_sources(b, "vexil", 1, 1),
+                                              static=True)
+                keys.append("vexil_static")
+            for what, measure, reps, unit, scale in (("start-up", wall, runs * 3, "ms", 1000.0),
+                                                      ("peak memory", rss, max(3, runs), "MiB", 1.0)):
+                v = interleaved("W5 " + what, lambda f: [w5[f]], measure, reps, keys)
+                v = {f: (x * scale if x is not None else None) for f, x in v.items()}
+                res.add("W5 %s of a one-case module" % what, unit, {f: v[f] for f in frameworks})
+                if "vexil_static" in v:
+                    row = {f: v[f] for f in frameworks}
+                    row["vexil"] = v["vexil_static"]
+                    res.add("W5 %s of a one-case module, Vexil static library" % what, unit, row)
 
         totals = {}
         if "W3" in only:

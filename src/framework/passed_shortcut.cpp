@@ -13,7 +13,7 @@
 namespace vexil {
 namespace test_tools {
 namespace tt_detail {
-__thread passed_shortcut_state passed_shortcut __attribute__((tls_model("initial-exec"))) = {};
+__thread passed_shortcut_block passed_shortcut __attribute__((tls_model("initial-exec"))) = {};
 }  // namespace tt_detail
 }  // namespace test_tools
 
@@ -23,7 +23,48 @@ namespace impl {
 
 namespace {
 
+using test_tools::tt_detail::passed_shortcut_block;
 using test_tools::tt_detail::passed_shortcut_state;
+using test_tools::tt_detail::passed_shortcut_stream;
+
+static_assert(passed_shortcut_block::max_streams == passed_shortcut_state::max_streams,
+              "the published block holds every stream the log describes");
+
+// Where a stream keeps its format state, for a reader that has no stream
+// type: the members are the standard library's own, reached as a derived
+// class may. The reader expects precision, width and flags side by side (as
+// libstdc++ keeps them); any other layout leaves the shortcut off.
+#if defined(__GLIBCXX__)
+struct stream_fields : std::ios_base {
+    static constexpr fmtflags std::ios_base::*flags_member = &stream_fields::_M_flags;
+    static constexpr std::streamsize std::ios_base::*precision_member = &stream_fields::_M_precision;
+    static constexpr std::streamsize std::ios_base::*width_member = &stream_fields::_M_width;
+};
+static_assert(sizeof(std::ios_base::fmtflags) == sizeof(std::uint32_t), "format flags read as 32 bits");
+static_assert(sizeof(std::streamsize) == sizeof(std::int64_t), "precision and width read as 64 bits");
+
+// The published form of the log's streams; false when it cannot be given.
+bool publish_streams(passed_shortcut_state const& from, passed_shortcut_block& to) {
+    for (unsigned i = 0; i < from.stream_count; ++i) {
+        passed_shortcut_state::stream_check const& c = from.streams[i];
+        std::ios_base const& os = *c.stream;
+        auto const precision = reinterpret_cast<std::int64_t const*>(&(os.*stream_fields::precision_member));
+        auto const width = reinterpret_cast<std::int64_t const*>(&(os.*stream_fields::width_member));
+        auto const flags = reinterpret_cast<char const*>(&(os.*stream_fields::flags_member));
+        if (width != precision + 1 || flags != reinterpret_cast<char const*>(precision + 2)) return false;
+        to.streams[i] = passed_shortcut_stream{precision, static_cast<std::int64_t>(c.precision),
+                                               static_cast<std::int64_t>(c.width),
+                                               static_cast<std::uint32_t>(c.flags)};
+    }
+    to.stream_count = from.stream_count;
+    return true;
+}
+#else
+bool publish_streams(passed_shortcut_state const&, passed_shortcut_block& to) {
+    to.stream_count = 0;
+    return false;
+}
+#endif
 
 struct shortcut_conditions {
     bool body_ready;  // armed for the running body, not revoked since
@@ -37,10 +78,10 @@ __thread shortcut_conditions t_conditions __attribute__((tls_model("initial-exec
 
 // The run thread's state while its shortcut is armed, for a revocation made
 // on another thread. Changed and read under the tool lock.
-passed_shortcut_state* s_armed_state = nullptr;
+passed_shortcut_block* s_armed_state = nullptr;
 shortcut_conditions* s_armed_conditions = nullptr;
 
-void publish(passed_shortcut_state& s, shortcut_conditions const& c) {
+void publish(passed_shortcut_block& s, shortcut_conditions const& c) {
     __atomic_store_n(&s.armed, c.body_ready && !c.entry_open && !c.dropped_frames, __ATOMIC_RELAXED);
 }
 
@@ -49,7 +90,7 @@ void update_own() {
     publish(test_tools::tt_detail::passed_shortcut, t_conditions);
 }
 
-void flush_count(passed_shortcut_state& s, shortcut_conditions const& c) {
+void flush_count(passed_shortcut_block& s, shortcut_conditions const& c) {
     if (s.passed == 0) return;
     *ut_detail::passed_assertions_counter(c.case_id) += s.passed;
     s.passed = 0;
@@ -81,7 +122,7 @@ void passed_shortcut_dropped_frames(bool pending) {
 }
 
 void passed_shortcut_flush() {
-    passed_shortcut_state& s = test_tools::tt_detail::passed_shortcut;
+    passed_shortcut_block& s = test_tools::tt_detail::passed_shortcut;
     if (s.passed == 0) return;
     tool_lock const lock;
     flush_count(s, t_conditions);
@@ -89,7 +130,7 @@ void passed_shortcut_flush() {
 
 passed_shortcut_scope::passed_shortcut_scope(test_unit_id case_id, bool only_library_observers) {
     tool_lock const lock;
-    passed_shortcut_state& s = test_tools::tt_detail::passed_shortcut;
+    passed_shortcut_block& s = test_tools::tt_detail::passed_shortcut;
     shortcut_conditions& c = t_conditions;
     c.body_ready = false;
     c.case_id = case_id;
@@ -97,7 +138,9 @@ passed_shortcut_scope::passed_shortcut_scope(test_unit_id case_id, bool only_lib
     std::vector<state::context_frame> const& frames = this_thread_context().frames;
     c.dropped_frames =
         std::any_of(frames.begin(), frames.end(), [](state::context_frame const& f) { return !f.sticky; });
-    if (only_library_observers && ut_detail::log_allows_passed_shortcut(s)) c.body_ready = true;
+    passed_shortcut_state streams{};
+    if (only_library_observers && ut_detail::log_allows_passed_shortcut(streams) && publish_streams(streams, s))
+        c.body_ready = true;
     s_armed_state = &s;
     s_armed_conditions = &c;
     publish(s, c);
@@ -105,7 +148,7 @@ passed_shortcut_scope::passed_shortcut_scope(test_unit_id case_id, bool only_lib
 
 passed_shortcut_scope::~passed_shortcut_scope() {
     tool_lock const lock;
-    passed_shortcut_state& s = test_tools::tt_detail::passed_shortcut;
+    passed_shortcut_block& s = test_tools::tt_detail::passed_shortcut;
     t_conditions.body_ready = false;
     publish(s, t_conditions);
     flush_count(s, t_conditions);

@@ -6,10 +6,26 @@
 // could give a passed assertion another effect while the body runs.
 #include <vexil/test/test_tree.hpp>
 
+#include <ios>
+
 namespace vexil {
 namespace test_tools {
 namespace tt_detail {
-struct passed_shortcut_state;
+// What the log says about its enabled loggers' streams, in the stream's own
+// types; turned into the published block (passed_shortcut_block) on arming.
+struct passed_shortcut_state {
+    static constexpr unsigned max_streams = 4;
+
+    struct stream_check {
+        std::ios_base const* stream;  // the state lives in the (virtual) base
+        std::ios_base::fmtflags flags;
+        std::streamsize precision;
+        std::streamsize width;
+    };
+
+    unsigned stream_count;
+    stream_check streams[max_streams];
+};
 }  // namespace tt_detail
 }  // namespace test_tools
 

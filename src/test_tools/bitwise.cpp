@@ -22,7 +22,8 @@ bool report_bitwise(unsigned long long l, std::size_t lbits, unsigned long long 
         ar = false;
         ar.message() << (mismatches == 0 ? "" : ". ") << "Operand bit sizes mismatch: " << lbits << " != " << rbits;
     }
-    return report_assertion(ar, lazy_ostream::instance(), file, line, tl, ct_bitwise_equal, 2, lexpr, rexpr);
+    assertion_operand const ops[] = {{lexpr, nullptr, nullptr}, {rexpr, nullptr, nullptr}};
+    return report_assertion(ar, plain_record(tl, ct_bitwise_equal, file, line, ops, 2));
 }
 
 }  // namespace tt_detail

@@ -13,6 +13,9 @@ namespace vexil {
 namespace test_tools {
 namespace tt_detail {
 
+// The printer of an operand given as a lazy expression.
+void print_lazy(std::ostream& os, void const* value);
+
 // What a lazy value prints.
 std::string render(lazy_ostream const& value);
 

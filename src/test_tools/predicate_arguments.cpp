@@ -1,11 +1,11 @@
 // Predicates with arguments: the argument list as written, split for the log.
+#include "test_tools/built_assertion.hpp"
+
 #include <vexil/test/tools/backend.hpp>
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace vexil {
@@ -71,43 +71,6 @@ namespace {
 // The log shows at most this many arguments of a predicate.
 constexpr std::size_t max_shown_arguments = 8;
 
-using args_reporter = bool (*)(assertion_result const&, lazy_ostream const&, const_string, std::uint64_t,
-                               tool_level, char const* const*, lazy_ostream const* const*);
-
-// Element I of the list (text 0, value 0, text 1, value 1, ...) that the
-// sentence of a predicate with arguments reads from the variadic call.
-template <std::size_t I>
-auto interleaved(char const* const* texts, lazy_ostream const* const* values) {
-    if constexpr (I % 2 == 0)
-        return texts[I / 2];
-    else
-        return values[I / 2];
-}
-
-template <std::size_t... I>
-bool report_interleaved(assertion_result const& ar, lazy_ostream const& descr, const_string file,
-                        std::uint64_t line, tool_level tl, [[maybe_unused]] char const* const* texts,
-                        [[maybe_unused]] lazy_ostream const* const* values, std::index_sequence<I...>) {
-    return report_assertion(ar, descr, file, line, tl, ct_pred_with_args, sizeof...(I) / 2,
-                            interleaved<I>(texts, values)...);
-}
-
-template <std::size_t N>
-bool report_n_arguments(assertion_result const& ar, lazy_ostream const& descr, const_string file,
-                        std::uint64_t line, tool_level tl, char const* const* texts,
-                        lazy_ostream const* const* values) {
-    return report_interleaved(ar, descr, file, line, tl, texts, values, std::make_index_sequence<2 * N>());
-}
-
-template <std::size_t... N>
-constexpr std::array<args_reporter, sizeof...(N)> make_reporters(std::index_sequence<N...>) {
-    return {{&report_n_arguments<N>...}};
-}
-
-// One reporter per argument count, 0 to max_shown_arguments.
-constexpr std::array<args_reporter, max_shown_arguments + 1> reporters =
-    make_reporters(std::make_index_sequence<max_shown_arguments + 1>());
-
 }  // namespace
 
 bool report_pred_with_args(assertion_result const& ar, lazy_ostream const& descr, const_string file,
@@ -115,9 +78,11 @@ bool report_pred_with_args(assertion_result const& ar, lazy_ostream const& descr
                            lazy_ostream const* const* values) {
     std::vector<std::string> const texts = split_argument_list(args_text, n);
     std::size_t const shown = n < max_shown_arguments ? n : max_shown_arguments;
-    char const* text_ptrs[max_shown_arguments] = {};
-    for (std::size_t i = 0; i < shown; ++i) text_ptrs[i] = texts[i].c_str();
-    return reporters[shown](ar, descr, file, line, tl, text_ptrs, values);
+    assertion_operand ops[max_shown_arguments] = {};
+    for (std::size_t i = 0; i < shown; ++i)
+        ops[i] = assertion_operand{texts[i].c_str(), values[i], &print_lazy};
+    assertion_record const rec{tl, ct_pred_with_args, file, line, &descr, ops, shown};
+    return report_assertion(ar, rec);
 }
 
 }  // namespace tt_detail

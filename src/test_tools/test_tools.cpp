@@ -43,25 +43,98 @@ void message_part(OutStream& os, assertion_result const& pr) {
     if (!pr.has_empty_message()) os << const_string(". ") << pr.message_text();
 }
 
-struct expr_value {
-    char const* expr;
-    lazy_ostream const* value;
-};
-
-// A value of the sentence, printed without leaving its stream flags behind:
-// the char printers switch to hex, and the next value must not inherit it.
-class flags_kept : public lazy_ostream {
+// An operand's value in the sentence, printed without leaving its stream
+// flags behind: the char printers switch to hex, and the next value must not
+// inherit it.
+class operand_value : public lazy_ostream {
 public:
-    explicit flags_kept(lazy_ostream const* value) noexcept : lazy_ostream(false), m_value(*value) {}
+    explicit operand_value(assertion_operand const& op) noexcept : lazy_ostream(false), m_op(op) {}
     std::ostream& operator()(std::ostream& os) const override {
+        if (!m_op.print) return os;
         std::ios_base::fmtflags const flags = os.flags();
-        m_value(os);
+        m_op.print(os, m_op.value);
         os.flags(flags);
         return os;
     }
 
 private:
-    lazy_ostream const& m_value;
+    assertion_operand const& m_op;
+};
+
+// The operands of a record, as the sentence reads them: one the record lacks
+// reads as empty text without a value, so a short record cannot crash.
+class operand_list {
+public:
+    explicit operand_list(assertion_record const& r) noexcept : m_ops(r.operands), m_count(r.operands ? r.operand_count : 0) {}
+    std::size_t size() const noexcept { return m_count; }
+    assertion_operand const& operator[](std::size_t i) const noexcept { return i < m_count ? m_ops[i] : s_missing; }
+    const_string expr(std::size_t i) const noexcept {
+        char const* const e = (*this)[i].expr;
+        return e ? const_string(e) : const_string();
+    }
+    operand_value value(std::size_t i) const noexcept { return operand_value((*this)[i]); }
+
+private:
+    static assertion_operand const s_missing;
+    assertion_operand const* m_ops;
+    std::size_t m_count;
+};
+assertion_operand const operand_list::s_missing = {nullptr, nullptr, nullptr};
+
+// The operands a check kind passes in the variadic form, read in its order.
+void read_operands(check_type ct, std::uint64_t num_args, std::va_list args, std::vector<assertion_operand>& out) {
+    auto text = [&] { out.push_back(assertion_operand{va_arg(args, char const*), nullptr, nullptr}); };
+    auto shown = [&] {
+        char const* const e = va_arg(args, char const*);
+        lazy_ostream const* const v = va_arg(args, lazy_ostream const*);
+        out.push_back(assertion_operand{e, v, v ? &print_lazy : nullptr});
+    };
+    bool const comparison = ct >= ct_equal && ct <= ct_ge;
+    switch (comparison ? ct_equal : ct) {
+        case ct_equal:
+        case ct_small:
+            shown();
+            shown();
+            break;
+        case ct_close:
+        case ct_close_fraction:
+            shown();
+            shown();
+            shown();
+            break;
+        case ct_bitwise_equal:
+            text();
+            text();
+            break;
+        case ct_pred_with_args:
+            for (std::uint64_t i = 0; i < num_args; ++i) shown();
+            break;
+        case ct_equal_coll:
+            text();
+            text();
+            text();
+            text();
+            break;
+        default:
+            break;
+    }
+}
+
+// The record of a variadic call.
+struct variadic_record {
+    variadic_record(variadic_record const&) = delete;
+    variadic_record& operator=(variadic_record const&) = delete;
+
+    std::vector<assertion_operand> operands;
+    assertion_record record;
+
+    variadic_record(lazy_ostream const& descr, const_string file, std::uint64_t line, tool_level tl, check_type ct,
+                    std::uint64_t num_args, std::va_list args)
+        : record{tl, ct, file, line, &descr, nullptr, 0} {
+        read_operands(ct, num_args, args, operands);
+        record.operands = operands.data();
+        record.operand_count = operands.size();
+    }
 };
 
 // What a caught exception was, in the execution monitor's words.
@@ -69,21 +142,34 @@ std::string describe_exception(std::exception_ptr const& ep) { return vexil::det
 
 }  // namespace
 
+void print_lazy(std::ostream& os, void const* value) { (*static_cast<lazy_ostream const*>(value))(os); }
+
+// An assertion whose sentence is its description: no operands, no modifiers.
+bool report_described(assertion_result const& ar, lazy_ostream const& descr, const_string file, std::uint64_t line,
+                      tool_level tl, check_type ct) {
+    assertion_record const rec{tl, ct, file, line, &descr, nullptr, 0};
+    return report_assertion(ar, rec);
+}
+
+// The sentence of one assertion, from its record; tl is the level reached
+// (tl_passed when the predicate held).
 template <typename OutStream>
-void format_report(OutStream& os, assertion_result const& pr, lazy_ostream const& assertion_descr, tool_level tl,
-                   check_type ct, std::uint64_t num_args, std::va_list args, char const* prefix, char const* suffix) {
+void format_record(OutStream& os, assertion_result const& pr, assertion_record const& rec, tool_level tl,
+                   char const* prefix, char const* suffix) {
     bool const passed = tl == tl_passed;
+    lazy_ostream const& descr = rec.description ? *rec.description : lazy_ostream::instance();
+    operand_list const ops(rec);
+    check_type const ct = rec.kind;
     switch (ct) {
         case ct_pred:
-            os << const_string(prefix) << assertion_descr << const_string(suffix);
+            os << const_string(prefix) << descr << const_string(suffix);
             message_part(os, pr);
             break;
         case ct_msg:
             if (passed)
-                os << const_string(prefix) << const_string("'") << assertion_descr << const_string("'")
-                   << const_string(suffix);
+                os << const_string(prefix) << const_string("'") << descr << const_string("'") << const_string(suffix);
             else
-                os << assertion_descr;
+                os << descr;
             message_part(os, pr);
             break;
         case ct_equal:
@@ -91,94 +177,66 @@ void format_report(OutStream& os, assertion_result const& pr, lazy_ostream const
         case ct_lt:
         case ct_le:
         case ct_gt:
-        case ct_ge: {
-            char const* const lexpr = va_arg(args, char const*);
-            lazy_ostream const* const lval = va_arg(args, lazy_ostream const*);
-            char const* const rexpr = va_arg(args, char const*);
-            lazy_ostream const* const rval = va_arg(args, lazy_ostream const*);
-            os << const_string(prefix) << const_string(lexpr) << const_string(operator_text[ct - ct_equal])
-               << const_string(rexpr) << const_string(suffix);
+        case ct_ge:
+            os << const_string(prefix) << ops.expr(0) << const_string(operator_text[ct - ct_equal]) << ops.expr(1)
+               << const_string(suffix);
             if (!passed)
-                os << const_string(" [") << flags_kept(lval) << const_string(negated_operator_text[ct - ct_equal])
-                   << flags_kept(rval)
-                   << const_string("]");
+                os << const_string(" [") << ops.value(0) << const_string(negated_operator_text[ct - ct_equal])
+                   << ops.value(1) << const_string("]");
             message_part(os, pr);
             break;
-        }
         case ct_close:
-        case ct_close_fraction: {
-            char const* const lexpr = va_arg(args, char const*);
-            lazy_ostream const* const lval = va_arg(args, lazy_ostream const*);
-            char const* const rexpr = va_arg(args, char const*);
-            lazy_ostream const* const rval = va_arg(args, lazy_ostream const*);
-            (void)va_arg(args, char const*);  // the tolerance's text is not printed
-            lazy_ostream const* const tval = va_arg(args, lazy_ostream const*);
-            os << const_string("difference{") << pr.message_text() << const_string("} between ")
-               << const_string(lexpr) << const_string("{") << flags_kept(lval) << const_string("} and ")
-               << const_string(rexpr) << const_string("{") << flags_kept(rval)
-               << const_string(passed ? "} doesn't exceed " : "} exceeds ") << flags_kept(tval);
+        case ct_close_fraction:
+            // The tolerance's text (operand 2) is not printed.
+            os << const_string("difference{") << pr.message_text() << const_string("} between ") << ops.expr(0)
+               << const_string("{") << ops.value(0) << const_string("} and ") << ops.expr(1) << const_string("{")
+               << ops.value(1) << const_string(passed ? "} doesn't exceed " : "} exceeds ") << ops.value(2);
             if (ct == ct_close) os << const_string("%");
             break;
-        }
-        case ct_small: {
-            char const* const expr = va_arg(args, char const*);
-            lazy_ostream const* const val = va_arg(args, lazy_ostream const*);
-            (void)va_arg(args, char const*);
-            lazy_ostream const* const tval = va_arg(args, lazy_ostream const*);
-            os << const_string("absolute value of ") << const_string(expr) << const_string("{") << flags_kept(val)
-               << const_string("}") << const_string(passed ? " doesn't exceed " : " exceeds ") << flags_kept(tval);
+        case ct_small:
+            os << const_string("absolute value of ") << ops.expr(0) << const_string("{") << ops.value(0)
+               << const_string("}") << const_string(passed ? " doesn't exceed " : " exceeds ") << ops.value(1);
             message_part(os, pr);
             break;
-        }
-        case ct_bitwise_equal: {
-            char const* const lexpr = va_arg(args, char const*);
-            char const* const rexpr = va_arg(args, char const*);
-            os << const_string(prefix) << const_string(lexpr) << const_string(" =.= ") << const_string(rexpr)
-               << const_string(suffix);
+        case ct_bitwise_equal:
+            os << const_string(prefix) << ops.expr(0) << const_string(" =.= ") << ops.expr(1) << const_string(suffix);
             message_part(os, pr);
             break;
-        }
-        case ct_pred_with_args: {
-            std::vector<expr_value> pairs;
-            pairs.reserve(static_cast<std::size_t>(num_args));
-            for (std::uint64_t i = 0; i < num_args; ++i) {
-                char const* const e = va_arg(args, char const*);
-                lazy_ostream const* const v = va_arg(args, lazy_ostream const*);
-                pairs.push_back(expr_value{e, v});
-            }
-            os << const_string(prefix) << assertion_descr << const_string("( ");
-            for (std::size_t i = 0; i < pairs.size(); ++i) {
+        case ct_pred_with_args:
+            os << const_string(prefix) << descr << const_string("( ");
+            for (std::size_t i = 0; i < ops.size(); ++i) {
                 if (i != 0) os << const_string(", ");
-                os << const_string(pairs[i].expr);
+                os << ops.expr(i);
             }
             os << const_string(" )") << const_string(suffix);
             if (!passed) {
                 os << const_string(" for ( ");
-                for (std::size_t i = 0; i < pairs.size(); ++i) {
+                for (std::size_t i = 0; i < ops.size(); ++i) {
                     if (i != 0) os << const_string(", ");
-                    os << flags_kept(pairs[i].value);
+                    os << ops.value(i);
                 }
                 os << const_string(" )");
             }
             message_part(os, pr);
             break;
-        }
-        case ct_equal_coll: {
-            char const* const lb = va_arg(args, char const*);
-            char const* const le = va_arg(args, char const*);
-            char const* const rb = va_arg(args, char const*);
-            char const* const re = va_arg(args, char const*);
-            os << const_string(prefix) << const_string("{ ") << const_string(lb) << const_string(", ")
-               << const_string(le) << const_string(" } == { ") << const_string(rb) << const_string(", ")
-               << const_string(re) << const_string(" }") << const_string(suffix);
+        case ct_equal_coll:
+            os << const_string(prefix) << const_string("{ ") << ops.expr(0) << const_string(", ") << ops.expr(1)
+               << const_string(" } == { ") << ops.expr(2) << const_string(", ") << ops.expr(3) << const_string(" }")
+               << const_string(suffix);
             message_part(os, pr);
             break;
-        }
         case ct_built_assertion:
-            os << const_string(prefix) << assertion_descr << const_string(suffix);
+            os << const_string(prefix) << descr << const_string(suffix);
             if (!passed) os << pr.message_text();
             break;
     }
+}
+
+template <typename OutStream>
+void format_report(OutStream& os, assertion_result const& pr, lazy_ostream const& assertion_descr, tool_level tl,
+                   check_type ct, std::uint64_t num_args, std::va_list args, char const* prefix, char const* suffix) {
+    variadic_record const v(assertion_descr, const_string(), 0, tl, ct, num_args, args);
+    format_record(os, pr, v.record, tl, prefix, suffix);
 }
 
 template void format_report<std::ostringstream>(std::ostringstream&, assertion_result const&, lazy_ostream const&,
@@ -188,8 +246,7 @@ template void format_report<unit_test::unit_test_log_t>(unit_test::unit_test_log
                                                         lazy_ostream const&, tool_level, check_type, std::uint64_t,
                                                         std::va_list, char const*, char const*);
 
-bool report_assertion(assertion_result const& ar, lazy_ostream const& assertion_descr, const_string file_name,
-                      std::uint64_t line_num, tool_level tl, check_type ct, std::uint64_t num_args, ...) {
+bool report_assertion(assertion_result const& ar, assertion_record const& rec) {
     using namespace unit_test;
 
     // Held until the observers have the outcome: the entry and its count are one step.
@@ -202,7 +259,7 @@ bool report_assertion(assertion_result const& ar, lazy_ostream const& assertion_
         return false;
     }
 
-    tool_level const ll = ar.predicate_value ? tl_passed : tl;
+    tool_level const ll = ar.predicate_value ? tl_passed : rec.level;
     if (ll > tl_passed) return true;
 
     log_level level = log_success;
@@ -227,11 +284,8 @@ bool report_assertion(assertion_result const& ar, lazy_ostream const& assertion_
             break;
     }
 
-    unit_test_log << log::begin(file_name, static_cast<std::size_t>(line_num)) << level;
-    std::va_list args;
-    va_start(args, num_args);
-    format_report(unit_test_log, ar, assertion_descr, ll, ct, num_args, args, prefix, suffix);
-    va_end(args);
+    unit_test_log << log::begin(rec.file, static_cast<std::size_t>(rec.line)) << level;
+    format_record(unit_test_log, ar, rec, ll, prefix, suffix);
     unit_test_log << log::end();
 
     switch (ll) {
@@ -252,6 +306,21 @@ bool report_assertion(assertion_result const& ar, lazy_ostream const& assertion_
     }
     framework::assertion_result(assertion_passed);
     return true;
+}
+
+bool report_assertion(assertion_result const& ar, lazy_ostream const& assertion_descr, const_string file_name,
+                      std::uint64_t line_num, tool_level tl, check_type ct, std::uint64_t num_args, ...) {
+    std::va_list args;
+    va_start(args, num_args);
+    variadic_record const v(assertion_descr, file_name, line_num, tl, ct, num_args, args);
+    va_end(args);
+    return report_assertion(ar, v.record);
+}
+
+std::string prod_report_format(assertion_result const& ar, assertion_record const& record) {
+    std::ostringstream msg;
+    format_record(msg, ar, record, tl_check, "assertion ", " failed");
+    return msg.str();
 }
 
 std::string prod_report_format(assertion_result const& ar, lazy_ostream const& assertion_descr, check_type ct,
@@ -347,7 +416,7 @@ bool report_throw(throw_check_kind kind, int outcome, std::exception_ptr const& 
         }
     }
     const_string const text(descr);
-    return report_assertion(assertion_result(ok), lazy_ostream::instance() << text, file, line, tl, ct_msg, 0);
+    return report_described(assertion_result(ok), lazy_ostream::instance() << text, file, line, tl, ct_msg);
 }
 
 std::string render(lazy_ostream const& value) {
@@ -359,7 +428,7 @@ std::string render(lazy_ostream const& value) {
 bool report_built_outcome(assertion_result const& ar, char const* text, std::size_t length, const_string file,
                           std::uint64_t line, tool_level tl) {
     const_string const expr(text, length);
-    return report_assertion(ar, lazy_ostream::instance() << expr, file, line, tl, ct_built_assertion, 0);
+    return report_described(ar, lazy_ostream::instance() << expr, file, line, tl, ct_built_assertion);
 }
 
 bool report_built(bool ok, lazy_ostream const& value, char const* text, std::size_t length, const_string file,
@@ -372,7 +441,7 @@ bool report_built(bool ok, lazy_ostream const& value, char const* text, std::siz
 bool report_pred(assertion_result const& ar, char const* text, std::size_t length, const_string file,
                  std::uint64_t line, tool_level tl) {
     const_string const expr(text, length);
-    return report_assertion(ar, lazy_ostream::instance() << expr, file, line, tl, ct_pred, 0);
+    return report_described(ar, lazy_ostream::instance() << expr, file, line, tl, ct_pred);
 }
 
 bool report_pred(bool value, char const* text, std::size_t length, const_string file, std::uint64_t line,
@@ -382,11 +451,11 @@ bool report_pred(bool value, char const* text, std::size_t length, const_string 
 
 bool report_msg(assertion_result const& ar, lazy_ostream const& msg, const_string file, std::uint64_t line,
                 tool_level tl) {
-    return report_assertion(ar, msg, file, line, tl, ct_msg, 0);
+    return report_described(ar, msg, file, line, tl, ct_msg);
 }
 
 bool report_msg(bool value, lazy_ostream const& msg, const_string file, std::uint64_t line, tool_level tl) {
-    return report_assertion(assertion_result(value), msg, file, line, tl, ct_msg, 0);
+    return report_described(assertion_result(value), msg, file, line, tl, ct_msg);
 }
 
 void log_message(const_string file, std::uint64_t line, lazy_ostream const& msg) {

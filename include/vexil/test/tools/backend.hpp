@@ -48,8 +48,51 @@ enum check_type : std::uint32_t {
 };
 
 // ---------------------------------------------------------------------------
-// The calling contract: one call per assertion.
+// The calling contract: one call per assertion, with one record.
 
+// Prints the value an operand points to.
+using value_printer = void (*)(std::ostream& os, void const* value);
+
+// One operand of an assertion: its text as written and, when the sentence
+// shows it, its value as a pointer plus the printer that knows its type. The
+// value is printed only when some logger takes the entry.
+struct assertion_operand {
+    char const* expr;
+    void const* value;
+    value_printer print;  // null when the value is not shown
+};
+
+// One assertion as the macros hand it to the library. Which operands a check
+// kind carries, in order:
+//   ct_equal ... ct_ge        left, right (values shown)
+//   ct_close, ct_close_fraction, ct_small
+//                             the compared operand(s), then the tolerance
+//                             (its text is not printed)
+//   ct_bitwise_equal          left, right (texts only)
+//   ct_pred_with_args         one per predicate argument
+//   ct_equal_coll             left begin, left end, right begin, right end (texts only)
+//   ct_pred, ct_msg, ct_built_assertion
+//                             none: the description is the sentence's text
+struct assertion_record {
+    tool_level level;
+    check_type kind;
+    const_string file;
+    std::uint64_t line;
+    lazy_ostream const* description;  // null: empty
+    assertion_operand const* operands;
+    std::size_t operand_count;
+};
+
+// The record of a check without description.
+inline assertion_record plain_record(tool_level tl, check_type ct, const_string file, std::uint64_t line,
+                                     assertion_operand const* operands, std::size_t count) noexcept {
+    return assertion_record{tl, ct, file, line, nullptr, operands, count};
+}
+
+VEXIL_TEST_API bool report_assertion(assertion_result const& ar, assertion_record const& record);
+
+// The same with the check kind's arguments as variadic values (expression
+// texts as char const*, values as lazy_ostream const*): builds the record.
 VEXIL_TEST_API bool report_assertion(assertion_result const& ar, lazy_ostream const& assertion_descr,
                                      const_string file_name, std::uint64_t line_num, tool_level tl, check_type ct,
                                      std::uint64_t num_args, ...);
@@ -69,6 +112,7 @@ extern template void format_report<unit_test::unit_test_log_t>(unit_test::unit_t
                                                                char const*);
 
 // The text a failed check would log, for places without a log.
+VEXIL_TEST_API std::string prod_report_format(assertion_result const& ar, assertion_record const& record);
 VEXIL_TEST_API std::string prod_report_format(assertion_result const& ar, lazy_ostream const& assertion_descr,
                                               check_type ct, std::uint64_t num_args, ...);
 

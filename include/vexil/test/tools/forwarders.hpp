@@ -11,7 +11,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <ios>
 #include <type_traits>
 
 namespace vexil {
@@ -32,33 +31,38 @@ namespace tt_detail {
 // There is one state per thread and only the thread running the tree ever has
 // its state armed: assertions of other threads always take the locked path.
 // The count collects here and reaches the case's results when the body ends.
-struct passed_shortcut_state {
+// The state is a block the library publishes in plain types, so that reading
+// it needs no standard header: for each stream, where the stream keeps its
+// format state (precision, width and flags, side by side as the standard
+// library lays them out; the library checks that before arming) and the
+// values the entry would restore.
+struct passed_shortcut_stream {
+    std::int64_t const* fields;
+    std::int64_t precision;
+    std::int64_t width;
+    std::uint32_t flags;
+
+    bool unchanged() const noexcept {
+        return fields[0] == precision && fields[1] == width &&
+               *reinterpret_cast<std::uint32_t const*>(fields + 2) == flags;
+    }
+};
+
+struct passed_shortcut_block {
     static constexpr unsigned max_streams = 4;
-
-    // Each stream's format state as the entry would restore it.
-    struct stream_check {
-        std::ios_base const* stream;  // the state lives in the (virtual) base
-        std::ios_base::fmtflags flags;
-        std::streamsize precision;
-        std::streamsize width;
-
-        bool unchanged() const noexcept {
-            return stream->flags() == flags && stream->precision() == precision && stream->width() == width;
-        }
-    };
 
     bool armed;  // may be revoked from another thread: accessed atomically
     unsigned stream_count;
     std::uint64_t passed;
-    stream_check streams[max_streams];
+    passed_shortcut_stream streams[max_streams];
 };
 
 // Initial-exec: one %fs-relative access, no call, from the test module.
-VEXIL_TEST_API extern __thread passed_shortcut_state passed_shortcut __attribute__((tls_model("initial-exec")));
+VEXIL_TEST_API extern __thread passed_shortcut_block passed_shortcut __attribute__((tls_model("initial-exec")));
 
 // True when the passed assertion has been counted and nothing else is due.
 inline bool take_passed_shortcut() noexcept {
-    passed_shortcut_state& s = passed_shortcut;
+    passed_shortcut_block& s = passed_shortcut;
     if (!__atomic_load_n(&s.armed, __ATOMIC_RELAXED)) return false;
     // One enabled logger is the usual case: checked without a loop.
     if (s.stream_count != 0 && !s.streams[0].unchanged()) return false;
@@ -78,13 +82,17 @@ template <typename T>
 using report_operand_t = typename std::conditional<std::is_scalar<T>::value && !std::is_volatile<T>::value,
                                                    typename std::remove_const<T>::type, T const&>::type;
 
+// An operand whose value the sentence shows, printed by T's printer.
+template <typename T>
+inline assertion_operand shown_operand(char const* expr, T const& value) noexcept {
+    return assertion_operand{expr, &value, &print_operand<T>};
+}
+
 template <typename L, typename R>
 inline bool report_binary(bool ok, report_operand_t<L> l, report_operand_t<R> r, char const* lexpr,
                           char const* rexpr, const_string file, std::uint64_t line, tool_level tl, check_type ct) {
-    lazy_value<L> const lv(l);
-    lazy_value<R> const rv(r);
-    return report_assertion(assertion_result(ok), lazy_ostream::instance(), file, line, tl, ct, 2, lexpr,
-                            static_cast<lazy_ostream const*>(&lv), rexpr, static_cast<lazy_ostream const*>(&rv));
+    assertion_operand const ops[] = {shown_operand<L>(lexpr, l), shown_operand<R>(rexpr, r)};
+    return report_assertion(assertion_result(ok), plain_record(tl, ct, file, line, ops, 2));
 }
 
 template <typename Op, typename L, typename R>
@@ -131,22 +139,17 @@ inline bool check_close(L const& l, R const& r, T const& tol, char const* lexpr,
                         const_string file, std::uint64_t line, tool_level tl, check_type ct) {
     assertion_result const ar = close_impl(static_cast<long double>(l), static_cast<long double>(r),
                                            static_cast<long double>(tol), ct == ct_close);
-    lazy_value<L> const lv(l);
-    lazy_value<R> const rv(r);
-    lazy_value<T> const tv(tol);
-    return report_assertion(ar, lazy_ostream::instance(), file, line, tl, ct, 3, lexpr,
-                            static_cast<lazy_ostream const*>(&lv), rexpr, static_cast<lazy_ostream const*>(&rv),
-                            texpr, static_cast<lazy_ostream const*>(&tv));
+    assertion_operand const ops[] = {shown_operand<L>(lexpr, l), shown_operand<R>(rexpr, r),
+                                     shown_operand<T>(texpr, tol)};
+    return report_assertion(ar, plain_record(tl, ct, file, line, ops, 3));
 }
 
 template <typename V, typename T>
 inline bool check_small(V const& v, T const& tol, char const* vexpr, char const* texpr, const_string file,
                         std::uint64_t line, tool_level tl) {
     assertion_result const ar = small_impl(static_cast<long double>(v), static_cast<long double>(tol));
-    lazy_value<V> const vv(v);
-    lazy_value<T> const tv(tol);
-    return report_assertion(ar, lazy_ostream::instance(), file, line, tl, ct_small, 2, vexpr,
-                            static_cast<lazy_ostream const*>(&vv), texpr, static_cast<lazy_ostream const*>(&tv));
+    assertion_operand const ops[] = {shown_operand<V>(vexpr, v), shown_operand<T>(texpr, tol)};
+    return report_assertion(ar, plain_record(tl, ct_small, file, line, ops, 2));
 }
 
 template <typename L, typename R>

@@ -294,6 +294,12 @@ inline print_helper_t<T> print_helper(T const& t) {
     return print_helper_t<T>{t};
 }
 
+// The printer of an assertion operand of type T (a value_printer).
+template <typename T>
+void print_operand(std::ostream& os, void const* value) {
+    print_log_value<T>()(os, *static_cast<T const*>(value));
+}
+
 // A lazy value: prints the operand through its printer when the log asks.
 template <typename T>
 class lazy_value : public lazy_ostream {
