@@ -16,6 +16,14 @@ LD_LIBRARY_PATH="$PWD/install-ci/lib" cmake --build build-ci/consumer
 export LD_LIBRARY_PATH="$PWD/install-ci/lib"
 ./build-ci/consumer/consumer
 ./build-ci/consumer/consumer_default_main
+./build-ci/consumer/consumer_static
+./build-ci/consumer/consumer_static_default_main
+# The static archive: the modules need no libvexil_test.so at run time.
+check "Vexil::test_static does not link the shared library" \
+  sh -c '! readelf -d build-ci/consumer/consumer_static | grep -q libvexil_test'
+# libvexil_test.so exports the library's own names only.
+check_count "standard-library names exported by libvexil_test.so" 0 \
+  sh -c "nm -D --defined-only install-ci/lib/libvexil_test.so | awk '{print \$3}' | grep -c -E '^_ZN?K?St|^_ZN9__gnu_cxx'"
 # The precompiled umbrella header was built once and used; VEXIL_TEST_MODULE,
 # defined after it came in, still named the module and gave it its main.
 check "the consumer's precompiled header was built" \
@@ -63,6 +71,11 @@ check_output "vexil-test.pc points into the second prefix" "-I$PWD/install-ci2/l
 g++ -std=c++20 tests/consumer/default_main.cpp $(pkg-config --cflags --libs vexil-test-main) \
   -o build-ci/consumer/pkg_config_default_main
 LD_LIBRARY_PATH="$PWD/install-ci2/lib" ./build-ci/consumer/pkg_config_default_main
+g++ -std=c++20 tests/consumer/default_main.cpp $(pkg-config --cflags --libs vexil-test-main-static) \
+  -o build-ci/consumer/pkg_config_static_main
+./build-ci/consumer/pkg_config_static_main
+check "vexil-test-main-static.pc does not link the shared library" \
+  sh -c '! readelf -d build-ci/consumer/pkg_config_static_main | grep -q libvexil_test'
 # The GoogleMock add-on of the installed package: find_package(VexilTest
 # COMPONENTS gmock) gives Vexil::gmock; a met expectation passes, an unmet one
 # fails the module with GoogleMock's text; vexil-gmock.pc links the same.
