@@ -303,6 +303,30 @@ std::uintptr_t program_counter(void* context) noexcept {
 #endif
 }
 
+// Whether the context is a system call of the runtime that was blocked and
+// interrupted (it returns EINTR: a sleep, a read, a wait): leaving it loses
+// nothing more than leaving the body anywhere else, and not leaving it would
+// let the body go on past its time-out.
+bool interrupted_blocking_call(void* context, std::uintptr_t pc) noexcept {
+    if (!context || pc == 0) return false;
+    ucontext_t const* uc = static_cast<ucontext_t const*>(context);
+#if defined(__x86_64__)
+    constexpr std::uintptr_t instruction = 2;  // syscall: 0f 05
+    if (uc->uc_mcontext.gregs[REG_RAX] != -EINTR || !in_runtime_text(pc - instruction)) return false;
+    unsigned char const* const code = reinterpret_cast<unsigned char const*>(pc - instruction);
+    return code[0] == 0x0f && code[1] == 0x05;
+#elif defined(__aarch64__)
+    constexpr std::uintptr_t instruction = 4;  // svc #0
+    if (static_cast<long>(uc->uc_mcontext.regs[0]) != -EINTR || !in_runtime_text(pc - instruction)) return false;
+    std::uint32_t word;
+    std::memcpy(&word, reinterpret_cast<void const*>(pc - instruction), sizeof word);
+    return word == 0xd4000001u;
+#else
+    static_cast<void>(uc);
+    return false;
+#endif
+}
+
 long long now_nanoseconds() noexcept {
     timespec t{};
     ::clock_gettime(CLOCK_MONOTONIC, &t);
@@ -347,8 +371,11 @@ std::atomic<long long> s_termination_since{0};
 signal_info s_termination_info{};
 pid_t s_termination_pid = 0;
 
-// Since when an interruption waits at unsafe points (0: none waits).
+// Since when an interruption waits at unsafe points (0: none waits), and
+// since when it was found at the same program counter.
 long long s_waiting_since = 0;
+long long s_stuck_since = 0;
+std::uintptr_t s_stuck_pc = 0;
 
 bool termination_waiting() noexcept { return s_termination_state.load(std::memory_order_acquire) == 1; }
 
@@ -374,11 +401,20 @@ bool try_interrupt(void* context) noexcept {
 
     bool const in_critical = t_critical_depth > scope->m_critical_base;
     std::uintptr_t const pc = program_counter(context);
-    bool const in_runtime = pc != 0 && in_runtime_text(pc);
+    bool const in_runtime = pc != 0 && in_runtime_text(pc) && !interrupted_blocking_call(context, pc);
     if (in_critical || in_runtime) {
+        // A body that stays at one place (blocked, or spinning in one spot)
+        // gets the grace period; one that keeps moving inside such code
+        // (allocating in a loop) is nearly always found outside it soon, and
+        // is interrupted anyway only after the longer bound.
         long long const now = now_nanoseconds();
         if (s_waiting_since == 0) s_waiting_since = now;
-        bool const grace_over = now - s_waiting_since >= interruption_grace_microseconds * 1000LL;
+        if (s_stuck_since == 0 || pc != s_stuck_pc) {
+            s_stuck_pc = pc;
+            s_stuck_since = now;
+        }
+        bool const grace_over = now - s_stuck_since >= interruption_grace_microseconds * 1000LL ||
+                                now - s_waiting_since >= interruption_bound_microseconds * 1000LL;
         if (!grace_over) {
             s_interruption_waiting = 1;
             // Retried by the timer; without one, a critical section still acts at its end.
@@ -387,6 +423,7 @@ bool try_interrupt(void* context) noexcept {
     }
 
     s_waiting_since = 0;
+    s_stuck_since = 0;
     int sig = 0;
     if (term) {
         signal_info info = s_termination_info;
@@ -414,6 +451,22 @@ bool try_interrupt(void* context) noexcept {
 void act_on_waiting_interruption() noexcept { try_interrupt(nullptr); }
 
 void signal_handler::take_waiting_interruption() noexcept { try_interrupt(nullptr); }
+
+void signal_handler::drop_waiting_alarm() noexcept {
+    m_alarm_waiting = 0;
+    s_waiting_since = 0;
+    s_stuck_since = 0;
+    if (!termination_waiting()) {
+        s_interruption_waiting = 0;
+        disarm_wake();
+    }
+}
+
+void signal_handler::take_alarm_now() noexcept {
+    drop_waiting_alarm();
+    m_captured_signal.capture(m_alarm_info);
+    ::siglongjmp(m_jump_buffer, m_alarm_info.signo);
+}
 
 void prepare_interruptions() noexcept {
     if (!s_runtime_text_recorded.exchange(true)) ::dl_iterate_phdr(&record_object_text, nullptr);
@@ -871,15 +924,8 @@ signal_handler::~signal_handler() {
 
     if (m_timeout != 0)
         ::alarm(0);
-    if (m_alarm_waiting) {
-        // The call ended before a safe point came: the executor still times it out.
-        m_alarm_waiting = 0;
-        s_waiting_since = 0;
-        if (!termination_waiting()) {
-            s_interruption_waiting = 0;
-            disarm_wake();
-        }
-    }
+    // The call ended (by a throw) before a safe point came: the executor still times it out.
+    if (m_alarm_waiting) drop_waiting_alarm();
 
     // Only what opening unblocked is blocked again; the rest of the mask is the call's.
     if (m_reblock) {

@@ -140,6 +140,11 @@ public:
         m_armed = 1;
         if (s_interruption_waiting) take_waiting_interruption();
     }
+    // The guarded call returned: a time-out that was waiting for a safe
+    // point is taken now (the return is one), as if it had come in the call.
+    void take_waiting_alarm() noexcept {
+        if (m_alarm_waiting) take_alarm_now();
+    }
     // After a jump back: the signal mask the guarded call started with (the
     // jump point does not save it; opening the scope already read it), and
     // the critical-section depth it started with.
@@ -152,6 +157,8 @@ private:
     friend void ::vexil_execution_monitor_jumping_signal_handler(int, siginfo_t*, void*);
     friend bool try_interrupt(void* context) noexcept;
     void take_waiting_interruption() noexcept;
+    [[noreturn]] void take_alarm_now() noexcept;
+    void drop_waiting_alarm() noexcept;
     static sigset_t const& handled_signals(bool catch_system_errors, bool catch_fpe, bool timeout) noexcept;
     static sigset_t make_set(int choice) noexcept;
     bool outermost_in_batch() const noexcept { return m_prev_handler == nullptr && signal_batch::active(); }
@@ -197,9 +204,11 @@ bool on_guarded_thread() noexcept;
 // against their text ranges recorded at start-up). Landing there, the
 // handler records the interruption; the end of the critical section acts on
 // it, and a short timer retries until the body is somewhere else. A body
-// that stays in such code past the grace period is interrupted anyway.
+// that stays there (found at the same place) past the grace period, or keeps
+// running inside such code past the longer bound, is interrupted anyway.
 constexpr long interruption_retry_microseconds = 2000;
 constexpr long interruption_grace_microseconds = 50000;
+constexpr long interruption_bound_microseconds = 500000;
 // A termination not acted on after this long (the run thread never reached a
 // point where it could be) ends the process at once.
 constexpr long termination_deadline_microseconds = 5000000;
