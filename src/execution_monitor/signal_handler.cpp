@@ -27,6 +27,15 @@ namespace {
 std::atomic<foreign_fault_handler> s_foreign_fault_handler{nullptr};
 // The alarm arrived on another thread and was passed on to the guarded one.
 std::atomic<bool> s_alarm_forwarded{false};
+
+// Whether a SIGALRM is the alarm's (the kernel's), not one somebody sent.
+bool from_the_alarm(siginfo_t const* info) noexcept {
+#ifdef SI_KERNEL
+    return info && info->si_code == SI_KERNEL;
+#else
+    return info && info->si_code != SI_USER && info->si_code != SI_QUEUE;
+#endif
+}
 std::atomic<bool> s_guarded_thread_known{false};
 std::atomic<pthread_t> s_guarded_thread{};
 }  // namespace
@@ -986,7 +995,7 @@ extern "C" void vexil_execution_monitor_jumping_signal_handler(int sig, siginfo_
         // asynchronous: it waits for a safe point (try_interrupt). A SIGALRM
         // someone sent is reported at once, as any signal sent.
         bool const forwarded = vexil::detail::s_alarm_forwarded.exchange(false);
-        if (sig == SIGALRM && (forwarded || (info && info->si_code == SI_KERNEL))) {
+        if (sig == SIGALRM && (forwarded || vexil::detail::from_the_alarm(info))) {
             if (!scope->m_alarm_waiting) {
                 scope->m_alarm_info = vexil::detail::info_of(sig, info);
                 scope->m_alarm_waiting = 1;
@@ -1002,7 +1011,7 @@ extern "C" void vexil_execution_monitor_jumping_signal_handler(int sig, siginfo_
     // signal landed: passed on to the thread that can take the jump.
     // A late one finds no scope armed there and is dropped.
     if (sig == SIGALRM) {
-        if (info && info->si_code == SI_KERNEL) vexil::detail::s_alarm_forwarded.store(true);
+        if (vexil::detail::from_the_alarm(info)) vexil::detail::s_alarm_forwarded.store(true);
         ::pthread_kill(vexil::detail::s_guarded_thread.load(std::memory_order_relaxed), SIGALRM);
         return;
     }

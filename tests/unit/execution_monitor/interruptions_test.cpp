@@ -193,3 +193,18 @@ TEST(TerminationDeathTest, WaitsForTheNextGuardedCallWhenNoneCanTakeIt) {
         },
         ::testing::KilledBySignal(SIGTERM), "signal: SIGTERM \\(the test run was interrupted\\)");
 }
+
+// Nothing ever takes it (no guarded call comes): the process still ends by
+// the signal after the deadline, it does not wait forever.
+TEST(TerminationDeathTest, EndsTheProcessWhenNothingTakesItBeforeTheDeadline) {
+    EXPECT_EXIT(
+        {
+            detail::prepare_interruptions();
+            detail::install_termination_handlers();
+            ::raise(SIGTERM);
+            timespec const start = now();
+            while (seconds_since(start) < 60) ::sleep(1);
+            std::_Exit(3);
+        },
+        ::testing::KilledBySignal(SIGTERM), "");
+}
