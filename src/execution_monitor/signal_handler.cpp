@@ -252,7 +252,7 @@ void system_signal_exception::report() const {
 // Safe points for asynchronous interruptions
 
 __thread unsigned t_critical_depth __attribute__((tls_model("initial-exec"))) = 0;
-volatile sig_atomic_t s_interruption_waiting = 0;
+std::atomic<int> s_interruption_waiting{0};
 
 namespace {
 
@@ -402,8 +402,10 @@ bool in_runtime_text(std::uintptr_t pc) noexcept {
 // interruption waits for it and this is a safe point, or the grace period is
 // over; otherwise arranges to be called again. False when nothing was done.
 bool try_interrupt(void* context) noexcept {
+    // Scopes belong to the guarded thread: another must not even look at one.
+    if (!on_guarded_thread()) return false;
     signal_handler* const scope = signal_handler::s_active_handler;
-    if (!scope || !scope->m_armed || !on_guarded_thread()) return false;
+    if (!scope || !scope->m_armed) return false;
     bool const term = termination_waiting() && s_termination_jumps.load(std::memory_order_relaxed);
     bool const alarm = scope->m_alarm_waiting != 0;
     if (!term && !alarm) return false;
@@ -425,7 +427,7 @@ bool try_interrupt(void* context) noexcept {
         bool const grace_over = now - s_stuck_since >= interruption_grace_microseconds * 1000LL ||
                                 now - s_waiting_since >= interruption_bound_microseconds * 1000LL;
         if (!grace_over) {
-            s_interruption_waiting = 1;
+            s_interruption_waiting.store(1, std::memory_order_relaxed);
             // Retried by the timer; without one, a critical section still acts at its end.
             if (arm_wake(interruption_retry_microseconds) || in_critical) return false;
         }
@@ -448,10 +450,10 @@ bool try_interrupt(void* context) noexcept {
         scope->m_alarm_waiting = 0;
     }
     if (termination_waiting()) {
-        s_interruption_waiting = 1;
+        s_interruption_waiting.store(1, std::memory_order_relaxed);
         arm_wake(interruption_retry_microseconds);
     } else {
-        s_interruption_waiting = 0;
+        s_interruption_waiting.store(0, std::memory_order_relaxed);
         disarm_wake();
     }
     ::siglongjmp(scope->m_jump_buffer, sig);
@@ -466,7 +468,7 @@ void signal_handler::drop_waiting_alarm() noexcept {
     s_waiting_since = 0;
     s_stuck_since = 0;
     if (!termination_waiting()) {
-        s_interruption_waiting = 0;
+        s_interruption_waiting.store(0, std::memory_order_relaxed);
         disarm_wake();
     }
 }
@@ -575,7 +577,7 @@ extern "C" void vexil_execution_monitor_termination_handler(int sig, siginfo_t* 
     s_termination_info = info_of(sig, info);
     s_termination_since.store(now_nanoseconds(), std::memory_order_relaxed);
     s_termination_state.store(1, std::memory_order_release);
-    s_interruption_waiting = 1;
+    s_interruption_waiting.store(1, std::memory_order_relaxed);
     if (on_guarded_thread()) try_interrupt(context);
     // Not taken here: the timer wakes the thread of the guarded calls (and
     // enforces the deadline); without it the next guarded call or the end of

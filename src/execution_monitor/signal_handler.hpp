@@ -117,7 +117,7 @@ public:
 // How many framework critical sections the calling thread is inside.
 extern __thread unsigned t_critical_depth __attribute__((tls_model("initial-exec")));
 // Something waits for a safe point: checked when a critical section ends.
-extern volatile sig_atomic_t s_interruption_waiting;
+extern std::atomic<int> s_interruption_waiting;
 
 // One open signal-handling scope around a guarded call. Scopes nest through
 // prev_handler; the innermost is the target of every jump.
@@ -138,7 +138,7 @@ public:
     // while no scope could take it is acted on here (the call does not start).
     void arm() noexcept {
         m_armed = 1;
-        if (s_interruption_waiting) take_waiting_interruption();
+        if (s_interruption_waiting.load(std::memory_order_relaxed)) take_waiting_interruption();
     }
     // The guarded call returned: a time-out that was waiting for a safe
     // point is taken now (the return is one), as if it had come in the call.
@@ -222,7 +222,7 @@ inline void enter_critical_section() noexcept {
 inline void leave_critical_section() noexcept {
     std::atomic_signal_fence(std::memory_order_seq_cst);
     --t_critical_depth;
-    if (s_interruption_waiting) act_on_waiting_interruption();
+    if (s_interruption_waiting.load(std::memory_order_relaxed)) act_on_waiting_interruption();
 }
 
 class critical_section {

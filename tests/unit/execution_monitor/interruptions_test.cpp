@@ -79,7 +79,7 @@ TEST(SafePoints, ATimeOutInACriticalSectionWaitsForItsEnd) {
             // Until the alarm has come, and a little longer (well within the grace period).
             detail::critical_section const critical;
             timespec const start = now();
-            while (!detail::s_interruption_waiting && seconds_since(start) < 5) {
+            while (!detail::s_interruption_waiting.load() && seconds_since(start) < 5) {
             }
             timespec const came = now();
             while (seconds_since(came) < 0.005) {
