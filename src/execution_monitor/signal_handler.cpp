@@ -966,8 +966,8 @@ signal_handler::~signal_handler() {
 }  // namespace vexil
 
 // ---------------------------------------------------------------------------
-// The handlers. Only async-signal-safe operations: field copies, signal,
-// raise, siglongjmp.
+// The handlers. Only async-signal-safe operations: field copies, atomics,
+// signal, raise, pthread_kill, clock_gettime, timer_settime, siglongjmp.
 
 namespace {
 
