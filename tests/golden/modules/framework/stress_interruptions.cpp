@@ -8,10 +8,13 @@
 //             for termination signals sent at random moments.
 //   exits     a worker calls exit() while other workers and the body log.
 //   late      the last case leaves a thread making assertions after the run.
+// With VEXIL_STRESS_TERMINATE_IN_INIT set, the initialization function sends
+// the process SIGTERM: the signal comes while the run is being set up.
 #include <vexil/test/unit_test.hpp>
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -76,6 +79,7 @@ void outlives() {
 }
 
 bool init() {
+    if (std::getenv("VEXIL_STRESS_TERMINATE_IN_INIT")) std::raise(SIGTERM);
     master_test_suite_t& master = framework::master_test_suite();
 
     test_suite* loop = new test_suite("loop", file, 1);
