@@ -72,7 +72,7 @@ def run_one(module, scenario, index, limit, keep_dir):
     except subprocess.TimeoutExpired:
         p.kill()
         out, err = p.communicate()
-        return f"{scenario}#{index}: hang (killed after {limit} s) in {work}"
+        return f"{scenario}#{index}: hang (killed after {limit} s) in {work}", False
     took = time.monotonic() - started
     rc = p.returncode
     problems = []
@@ -111,10 +111,11 @@ def run_one(module, scenario, index, limit, keep_dir):
                  if "Sanitizer" in l or "runtime error:" in l]
     if sanitizer:
         problems.append("sanitizer: " + sanitizer[0])
+    interrupted = sig is not None and rc == -sig
     if problems:
-        return f"{scenario}#{index} ({took:.1f} s, {work}): " + "; ".join(problems)
+        return f"{scenario}#{index} ({took:.1f} s, {work}): " + "; ".join(problems), interrupted
     shutil.rmtree(work, ignore_errors=True)
-    return None
+    return None, interrupted
 
 
 def main():
@@ -141,16 +142,20 @@ def main():
     started = time.monotonic()
     failures = []
     counts = {}
+    interrupted = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=a.jobs) as pool:
         futures = [pool.submit(run_one, a.module, s, i, a.limit, keep) for s, i in jobs]
         for (s, _), f in zip(jobs, futures):
-            r = f.result()
+            r, by_signal = f.result()
+            interrupted += by_signal
             ok, bad = counts.get(s, (0, 0))
             counts[s] = (ok + (r is None), bad + (r is not None))
             if r:
                 failures.append(r)
     for s, (ok, bad) in sorted(counts.items()):
         print(f"{s:8} {ok + bad:5} runs, {bad} failed")
+    if "signals" in counts:
+        print(f"{interrupted} of the signalled runs were ended by their signal (the others had finished)")
     print(f"{len(jobs)} runs in {time.monotonic() - started:.0f} s, {a.jobs} at once")
     for f in failures:
         print("FAILED", f)
