@@ -41,7 +41,7 @@ def xml_problem(path, required):
     return None
 
 
-def run_one(module, scenario, index, limit, keep_dir):
+def run_one(module, scenario, index, limit, keep_dir, max_delay=0.2):
     work = tempfile.mkdtemp(prefix=f"stress_{scenario}_{index}_", dir=keep_dir)
     args = [module, LOGGERS] + REPORT
     sig = None
@@ -53,7 +53,7 @@ def run_one(module, scenario, index, limit, keep_dir):
     elif scenario == "signals":
         args.append("--run_test=many")
         sig = random.choice(SIGNALS)
-        delay = random.uniform(0.0, 0.2)
+        delay = random.uniform(0.0, max_delay)
     elif scenario == "exits":
         args.append("--run_test=exits")
     elif scenario == "late":
@@ -139,12 +139,24 @@ def main():
         jobs += [(scenario, i) for i in range(runs)]
     random.shuffle(jobs)
 
+    # The signals come at random moments of the run: up to 90 % of how long
+    # one uninterrupted run of the 3000 cases takes with this build.
+    max_delay = 0.2
+    if "signals" in a.scenarios.split(","):
+        probe = tempfile.mkdtemp(prefix="probe_", dir=keep)
+        t0 = time.monotonic()
+        subprocess.run([a.module, LOGGERS, "--run_test=many"] + REPORT, cwd=probe, capture_output=True,
+                       timeout=a.limit)
+        max_delay = max(0.02, 0.9 * (time.monotonic() - t0))
+        shutil.rmtree(probe, ignore_errors=True)
+        print(f"signals sent within {max_delay * 1000:.0f} ms of the start")
+
     started = time.monotonic()
     failures = []
     counts = {}
     interrupted = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=a.jobs) as pool:
-        futures = [pool.submit(run_one, a.module, s, i, a.limit, keep) for s, i in jobs]
+        futures = [pool.submit(run_one, a.module, s, i, a.limit, keep, max_delay) for s, i in jobs]
         for (s, _), f in zip(jobs, futures):
             r, by_signal = f.result()
             interrupted += by_signal
