@@ -98,7 +98,9 @@ int execution_monitor::catch_signals(unit_test::ut_detail::callback<int()> const
     // jump back restores it from there (unblocking the signal being handled).
     if (sigsetjmp(detail::signal_handler::jump_buffer(), 0) == 0) {
         scope.arm();
-        return translator_chain_head ? (*translator_chain_head)(F) : F();
+        int const result = translator_chain_head ? (*translator_chain_head)(F) : F();
+        scope.take_waiting_alarm();
+        return result;
     }
     scope.restore_mask_after_jump();
 

@@ -8,10 +8,14 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <ctime>
 #include <iostream>
 #include <iterator>
+#include <link.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/syscall.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 namespace vexil {
@@ -21,6 +25,17 @@ signal_handler* volatile signal_handler::s_active_handler = nullptr;
 
 namespace {
 std::atomic<foreign_fault_handler> s_foreign_fault_handler{nullptr};
+// The alarm arrived on another thread and was passed on to the guarded one.
+std::atomic<bool> s_alarm_forwarded{false};
+
+// Whether a SIGALRM is the alarm's (the kernel's), not one somebody sent.
+bool from_the_alarm(siginfo_t const* info) noexcept {
+#ifdef SI_KERNEL
+    return info && info->si_code == SI_KERNEL;
+#else
+    return info && info->si_code != SI_USER && info->si_code != SI_QUEUE;
+#endif
+}
 std::atomic<bool> s_guarded_thread_known{false};
 std::atomic<pthread_t> s_guarded_thread{};
 }  // namespace
@@ -35,20 +50,29 @@ bool on_guarded_thread() noexcept {
 // ---------------------------------------------------------------------------
 // system_signal_exception
 
-void system_signal_exception::capture(int sig, siginfo_t const* info) noexcept {
-    m_info.signo = sig;
+namespace {
+signal_info info_of(int sig, siginfo_t const* info) noexcept {
+    signal_info i;
+    i.signo = sig;
+    i.termination = false;
     if (info) {
-        m_info.code = info->si_code;
-        m_info.pid = info->si_pid;
-        m_info.uid = info->si_uid;
-        m_info.addr = info->si_addr;
+        i.code = info->si_code;
+        i.pid = info->si_pid;
+        i.uid = info->si_uid;
+        i.addr = info->si_addr;
     } else {
         // No code known: matches none of the listed codes.
-        m_info.code = INT_MIN;
-        m_info.pid = 0;
-        m_info.uid = 0;
-        m_info.addr = nullptr;
+        i.code = INT_MIN;
+        i.pid = 0;
+        i.uid = 0;
+        i.addr = nullptr;
     }
+    return i;
+}
+}  // namespace
+
+void system_signal_exception::capture(int sig, siginfo_t const* info) noexcept {
+    m_info = info_of(sig, info);
     m_captured = true;
 }
 
@@ -200,6 +224,12 @@ signal_report const& find_report(int signo, int code) {
 void system_signal_exception::report() const {
     if (!m_captured)
         return;
+    if (m_info.termination) {
+        char const* const text = m_info.signo == SIGINT   ? "signal: SIGINT (the test run was interrupted)"
+                                 : m_info.signo == SIGHUP ? "signal: SIGHUP (the test run was interrupted)"
+                                                          : "signal: SIGTERM (the test run was interrupted)";
+        report_error(execution_exception::system_fatal_error, "%s", text);
+    }
 
     signal_report const& r = find_report(m_info.signo, m_info.code);
     auto const addr = reinterpret_cast<unsigned long>(m_info.addr);
@@ -217,6 +247,360 @@ void system_signal_exception::report() const {
         report_error(r.error, r.text, m_info.signo);
     }
 }
+
+// ---------------------------------------------------------------------------
+// Safe points for asynchronous interruptions
+
+__thread unsigned t_critical_depth __attribute__((tls_model("initial-exec"))) = 0;
+std::atomic<int> s_interruption_waiting{0};
+
+namespace {
+
+// Text ranges of the runtime's objects, recorded once in normal context and
+// read by the handlers without locks.
+struct text_range {
+    std::uintptr_t begin;
+    std::uintptr_t end;
+};
+constexpr int max_text_ranges = 64;
+text_range s_runtime_text[max_text_ranges];
+std::atomic<int> s_runtime_text_count{0};
+std::atomic<bool> s_runtime_text_recorded{false};
+
+bool is_runtime_object(char const* path) {
+    if (!path || !*path) return false;  // the program itself
+    char const* base = std::strrchr(path, '/');
+    base = base ? base + 1 : path;
+    // The C library (threads, maths and the rest included), the C++ runtime
+    // and its unwinder, the loader, and the sanitizers' runtimes, whose
+    // allocators hold locks of their own.
+    static char const* const prefixes[] = {"libc.so",    "libc-",     "libstdc++", "libgcc_s",  "ld-linux",
+                                           "ld-",        "libm.so",   "libm-",     "libpthread", "libdl",
+                                           "librt",      "libasan",   "libtsan",   "libubsan",  "liblsan",
+                                           "libc++",     "libunwind", "libclang_rt"};
+    for (char const* p : prefixes)
+        if (std::strncmp(base, p, std::strlen(p)) == 0) return true;
+    return false;
+}
+
+int record_object_text(dl_phdr_info* info, std::size_t, void*) {
+    if (!is_runtime_object(info->dlpi_name)) return 0;
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+        ElfW(Phdr) const& ph = info->dlpi_phdr[i];
+        if (ph.p_type != PT_LOAD || !(ph.p_flags & PF_X)) continue;
+        int const n = s_runtime_text_count.load(std::memory_order_relaxed);
+        if (n == max_text_ranges) return 1;
+        std::uintptr_t const begin = info->dlpi_addr + ph.p_vaddr;
+        s_runtime_text[n] = text_range{begin, begin + ph.p_memsz};
+        s_runtime_text_count.store(n + 1, std::memory_order_release);
+    }
+    return 0;
+}
+
+std::uintptr_t program_counter(void* context) noexcept {
+    if (!context) return 0;
+    ucontext_t const* uc = static_cast<ucontext_t const*>(context);
+#if defined(__x86_64__)
+    return static_cast<std::uintptr_t>(uc->uc_mcontext.gregs[REG_RIP]);
+#elif defined(__i386__)
+    return static_cast<std::uintptr_t>(uc->uc_mcontext.gregs[REG_EIP]);
+#elif defined(__aarch64__)
+    return static_cast<std::uintptr_t>(uc->uc_mcontext.pc);
+#else
+    static_cast<void>(uc);
+    return 0;
+#endif
+}
+
+// Whether the context is a system call of the runtime that was blocked and
+// interrupted (it returns EINTR: a sleep, a read, a wait): leaving it loses
+// nothing more than leaving the body anywhere else, and not leaving it would
+// let the body go on past its time-out.
+bool interrupted_blocking_call(void* context, std::uintptr_t pc) noexcept {
+    if (!context || pc == 0) return false;
+    ucontext_t const* uc = static_cast<ucontext_t const*>(context);
+#if defined(__x86_64__)
+    constexpr std::uintptr_t instruction = 2;  // syscall: 0f 05
+    if (uc->uc_mcontext.gregs[REG_RAX] != -EINTR || !in_runtime_text(pc - instruction)) return false;
+    unsigned char const* const code = reinterpret_cast<unsigned char const*>(pc - instruction);
+    return code[0] == 0x0f && code[1] == 0x05;
+#elif defined(__aarch64__)
+    constexpr std::uintptr_t instruction = 4;  // svc #0
+    if (static_cast<long>(uc->uc_mcontext.regs[0]) != -EINTR || !in_runtime_text(pc - instruction)) return false;
+    std::uint32_t word;
+    std::memcpy(&word, reinterpret_cast<void const*>(pc - instruction), sizeof word);
+    return word == 0xd4000001u;
+#else
+    static_cast<void>(uc);
+    return false;
+#endif
+}
+
+long long now_nanoseconds() noexcept {
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+// The wake: a real-time signal sent by a timer to the thread that runs the
+// guarded calls, to retry an interruption that had to wait. Absent when the
+// program uses that signal itself or the timer cannot be made: an
+// interruption then waits only for the end of a critical section, and inside
+// the runtime jumps at once, as it always did.
+int s_wake_signal = 0;
+std::atomic<bool> s_wake_installed{false};
+std::atomic<bool> s_wake_ready{false};
+timer_t s_wake_timer{};
+std::atomic<long> s_wake_tid{0};
+std::atomic<unsigned> s_wake_generation{0};
+__thread unsigned t_wake_generation __attribute__((tls_model("initial-exec"))) = 0;
+
+long this_thread_id() noexcept { return static_cast<long>(::syscall(SYS_gettid)); }
+
+bool arm_wake(long microseconds) noexcept {
+    if (!s_wake_ready.load(std::memory_order_acquire)) return false;
+    itimerspec when{};
+    when.it_value.tv_sec = microseconds / 1000000;
+    when.it_value.tv_nsec = (microseconds % 1000000) * 1000;
+    return ::timer_settime(s_wake_timer, 0, &when, nullptr) == 0;
+}
+
+void disarm_wake() noexcept {
+    if (!s_wake_ready.load(std::memory_order_acquire)) return;
+    itimerspec off{};
+    ::timer_settime(s_wake_timer, 0, &off, nullptr);
+}
+
+// Termination: 0 none, 1 received and waiting for a safe point, 2 the run is
+// being completed.
+std::atomic<int> s_termination{0};
+std::atomic<int> s_termination_state{0};
+std::atomic<bool> s_termination_jumps{false};
+std::atomic<long long> s_termination_since{0};
+signal_info s_termination_info{};
+pid_t s_termination_pid = 0;
+
+// Since when an interruption waits at unsafe points (0: none waits), and
+// since when it was found at the same program counter.
+long long s_waiting_since = 0;
+long long s_stuck_since = 0;
+std::uintptr_t s_stuck_pc = 0;
+
+bool termination_waiting() noexcept { return s_termination_state.load(std::memory_order_acquire) == 1; }
+
+}  // namespace
+
+bool in_runtime_text(std::uintptr_t pc) noexcept {
+    int const n = s_runtime_text_count.load(std::memory_order_acquire);
+    for (int i = 0; i < n; ++i)
+        if (pc >= s_runtime_text[i].begin && pc < s_runtime_text[i].end) return true;
+    return false;
+}
+
+// On the guarded thread, in a handler (context: the interrupted one) or at the
+// end of a critical section (null): jumps to the innermost scope when an
+// interruption waits for it and this is a safe point, or the grace period is
+// over; otherwise arranges to be called again. False when nothing was done.
+bool try_interrupt(void* context) noexcept {
+    // Scopes belong to the guarded thread: another must not even look at one.
+    if (!on_guarded_thread()) return false;
+    signal_handler* const scope = signal_handler::s_active_handler;
+    if (!scope || !scope->m_armed) return false;
+    bool const term = termination_waiting() && s_termination_jumps.load(std::memory_order_relaxed);
+    bool const alarm = scope->m_alarm_waiting != 0;
+    if (!term && !alarm) return false;
+
+    bool const in_critical = t_critical_depth > scope->m_critical_base;
+    std::uintptr_t const pc = program_counter(context);
+    bool const in_runtime = pc != 0 && in_runtime_text(pc) && !interrupted_blocking_call(context, pc);
+    if (in_critical || in_runtime) {
+        // A body that stays at one place (blocked, or spinning in one spot)
+        // gets the grace period; one that keeps moving inside such code
+        // (allocating in a loop) is nearly always found outside it soon, and
+        // is interrupted anyway only after the longer bound.
+        long long const now = now_nanoseconds();
+        if (s_waiting_since == 0) s_waiting_since = now;
+        if (s_stuck_since == 0 || pc != s_stuck_pc) {
+            s_stuck_pc = pc;
+            s_stuck_since = now;
+        }
+        bool const grace_over = now - s_stuck_since >= interruption_grace_microseconds * 1000LL ||
+                                now - s_waiting_since >= interruption_bound_microseconds * 1000LL;
+        if (!grace_over) {
+            s_interruption_waiting.store(1, std::memory_order_relaxed);
+            // Retried by the timer; without one, a critical section still acts at its end.
+            if (arm_wake(interruption_retry_microseconds) || in_critical) return false;
+        }
+    }
+
+    s_waiting_since = 0;
+    s_stuck_since = 0;
+    int sig = 0;
+    if (term) {
+        signal_info info = s_termination_info;
+        info.termination = true;
+        sig = info.signo;
+        scope->m_captured_signal.capture(info);
+        // An inner scope (test code's own monitor) may swallow it: the
+        // completion begins when the framework's scope takes it.
+        if (!scope->m_prev_handler) s_termination_state.store(2, std::memory_order_release);
+    } else {
+        sig = scope->m_alarm_info.signo;
+        scope->m_captured_signal.capture(scope->m_alarm_info);
+        scope->m_alarm_waiting = 0;
+    }
+    if (termination_waiting()) {
+        s_interruption_waiting.store(1, std::memory_order_relaxed);
+        arm_wake(interruption_retry_microseconds);
+    } else {
+        s_interruption_waiting.store(0, std::memory_order_relaxed);
+        disarm_wake();
+    }
+    ::siglongjmp(scope->m_jump_buffer, sig);
+}
+
+void act_on_waiting_interruption() noexcept { try_interrupt(nullptr); }
+
+void signal_handler::take_waiting_interruption() noexcept { try_interrupt(nullptr); }
+
+void signal_handler::drop_waiting_alarm() noexcept {
+    m_alarm_waiting = 0;
+    s_waiting_since = 0;
+    s_stuck_since = 0;
+    if (!termination_waiting()) {
+        s_interruption_waiting.store(0, std::memory_order_relaxed);
+        disarm_wake();
+    }
+}
+
+void signal_handler::take_alarm_now() noexcept {
+    drop_waiting_alarm();
+    m_captured_signal.capture(m_alarm_info);
+    ::siglongjmp(m_jump_buffer, m_alarm_info.signo);
+}
+
+void prepare_interruptions() noexcept {
+    if (!s_runtime_text_recorded.exchange(true)) ::dl_iterate_phdr(&record_object_text, nullptr);
+
+    if (!s_wake_installed.exchange(true)) {
+        s_wake_signal = SIGRTMAX - 1;
+        struct sigaction current{};
+        if (s_wake_signal <= 0 || ::sigaction(s_wake_signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL ||
+            (current.sa_flags & SA_SIGINFO))
+            return;
+        struct sigaction a{};
+        a.sa_sigaction = &vexil_execution_monitor_wake_handler;
+        a.sa_flags = SA_SIGINFO | SA_RESTART;
+        ::sigemptyset(&a.sa_mask);
+        if (::sigaction(s_wake_signal, &a, nullptr) != 0) return;
+        s_wake_generation.store(1, std::memory_order_release);
+    }
+    unsigned const generation = s_wake_generation.load(std::memory_order_acquire);
+    if (generation == 0 || t_wake_generation == generation) return;
+
+    // The timer goes to this thread from now on.
+    long const tid = this_thread_id();
+    if (s_wake_ready.exchange(false, std::memory_order_acq_rel)) ::timer_delete(s_wake_timer);
+    sigevent ev{};
+    ev.sigev_notify = SIGEV_THREAD_ID;
+    ev.sigev_signo = s_wake_signal;
+    ev._sigev_un._tid = static_cast<pid_t>(tid);
+    unsigned const next = s_wake_generation.fetch_add(1, std::memory_order_acq_rel) + 1;
+    t_wake_generation = next;
+    if (::timer_create(CLOCK_MONOTONIC, &ev, &s_wake_timer) != 0) return;
+    s_wake_tid.store(tid, std::memory_order_relaxed);
+    s_wake_ready.store(true, std::memory_order_release);
+}
+
+// ---------------------------------------------------------------------------
+// Termination signals
+
+namespace {
+struct termination_disposition {
+    int sig;
+    bool installed;
+    struct sigaction previous;
+};
+termination_disposition s_terminations[] = {{SIGTERM, false, {}}, {SIGINT, false, {}}, {SIGHUP, false, {}}};
+}  // namespace
+
+void install_termination_handlers() noexcept {
+    s_termination_pid = ::getpid();
+    for (termination_disposition& t : s_terminations) {
+        if (t.installed) continue;
+        if (::sigaction(t.sig, nullptr, &t.previous) != 0 || t.previous.sa_handler != SIG_DFL ||
+            (t.previous.sa_flags & SA_SIGINFO))
+            continue;
+        struct sigaction a{};
+        a.sa_sigaction = &vexil_execution_monitor_termination_handler;
+        a.sa_flags = SA_SIGINFO | SA_RESTART;
+        ::sigemptyset(&a.sa_mask);
+        t.installed = ::sigaction(t.sig, &a, nullptr) == 0;
+    }
+}
+
+void restore_termination_handlers() noexcept {
+    for (termination_disposition& t : s_terminations) {
+        if (!t.installed) continue;
+        ::sigaction(t.sig, &t.previous, nullptr);
+        t.installed = false;
+    }
+}
+
+void set_termination_jumps(bool allowed) noexcept { s_termination_jumps.store(allowed, std::memory_order_release); }
+
+int termination_received() noexcept { return s_termination.load(std::memory_order_acquire); }
+
+void end_by_signal(int sig) noexcept {
+    struct sigaction dfl{};
+    dfl.sa_handler = SIG_DFL;
+    ::sigemptyset(&dfl.sa_mask);
+    ::sigaction(sig, &dfl, nullptr);
+    sigset_t unblock;
+    ::sigemptyset(&unblock);
+    ::sigaddset(&unblock, sig);
+    ::pthread_sigmask(SIG_UNBLOCK, &unblock, nullptr);
+    ::raise(sig);
+    ::_exit(128 + sig);
+}
+
+}  // namespace detail
+}  // namespace vexil
+
+extern "C" void vexil_execution_monitor_termination_handler(int sig, siginfo_t* info, void* context) {
+    using namespace vexil::detail;
+    int const saved_errno = errno;
+    // A forked child, or a second termination: at once.
+    if (::getpid() != s_termination_pid) end_by_signal(sig);
+    int expected = 0;
+    if (!s_termination.compare_exchange_strong(expected, sig)) end_by_signal(sig);
+    s_termination_info = info_of(sig, info);
+    s_termination_since.store(now_nanoseconds(), std::memory_order_relaxed);
+    s_termination_state.store(1, std::memory_order_release);
+    s_interruption_waiting.store(1, std::memory_order_relaxed);
+    if (on_guarded_thread()) try_interrupt(context);
+    // Not taken here: the timer wakes the thread of the guarded calls (and
+    // enforces the deadline); without it the next guarded call or the end of
+    // the run acts on it.
+    arm_wake(interruption_retry_microseconds);
+    errno = saved_errno;
+}
+
+extern "C" void vexil_execution_monitor_wake_handler(int, siginfo_t*, void* context) {
+    using namespace vexil::detail;
+    int const saved_errno = errno;
+    try_interrupt(context);
+    if (s_termination_state.load(std::memory_order_acquire) == 1) {
+        if (now_nanoseconds() - s_termination_since.load(std::memory_order_relaxed) >
+            termination_deadline_microseconds * 1000LL)
+            end_by_signal(s_termination.load());
+        arm_wake(interruption_retry_microseconds);
+    }
+    errno = saved_errno;
+}
+
+namespace vexil {
+namespace detail {
 
 // ---------------------------------------------------------------------------
 // signal_action
@@ -416,6 +800,9 @@ signal_handler::signal_handler(bool catch_system_errors, bool catch_fpe, std::ui
       m_jump_buffer(),
       m_captured_signal(),
       m_armed(0),
+      m_alarm_waiting(0),
+      m_alarm_info(),
+      m_critical_base(t_critical_depth),
       m_handled(nullptr),
       m_mask_at_open(),
       m_mask_read(false),
@@ -428,6 +815,8 @@ signal_handler::signal_handler(bool catch_system_errors, bool catch_fpe, std::ui
     if (!m_prev_handler) {
         s_guarded_thread.store(pthread_self(), std::memory_order_relaxed);
         s_guarded_thread_known.store(true, std::memory_order_release);
+        // A time-out may have to wait for a safe point: the retry timer goes to this thread.
+        if (m_timeout != 0) prepare_interruptions();
     }
 
     // The actions are members: when this body throws, they are restored in
@@ -501,17 +890,23 @@ signal_handler::signal_handler(bool catch_system_errors, bool catch_fpe, std::ui
 }
 
 void signal_handler::restore_mask_after_jump() noexcept {
+    // A jump after the grace period may have left critical sections unclosed.
+    t_critical_depth = m_critical_base;
+    // The handler that jumped (a termination's, the wake's) kept its own
+    // signal blocked: a second termination must still end the process.
+    sigset_t handler_signals;
+    ::sigemptyset(&handler_signals);
+    ::sigaddset(&handler_signals, m_captured_signal.info().signo);
+    if (s_wake_signal > 0) ::sigaddset(&handler_signals, s_wake_signal);
     if (!m_mask_read) {
         // No handler of ours was in place to jump here; should one have, the
         // signal it left blocked is unblocked and the rest of the mask kept.
-        sigset_t delivered;
-        ::sigemptyset(&delivered);
-        ::sigaddset(&delivered, m_captured_signal.info().signo);
-        ::pthread_sigmask(SIG_UNBLOCK, &delivered, nullptr);
+        ::pthread_sigmask(SIG_UNBLOCK, &handler_signals, nullptr);
         return;
     }
     ::pthread_sigmask(SIG_SETMASK, &m_mask_at_open, nullptr);
     ::pthread_sigmask(SIG_UNBLOCK, m_handled, nullptr);
+    ::pthread_sigmask(SIG_UNBLOCK, &handler_signals, nullptr);
 }
 
 sigset_t const& signal_handler::handled_signals(bool catch_system_errors, bool catch_fpe, bool timeout) noexcept {
@@ -540,6 +935,8 @@ signal_handler::~signal_handler() {
 
     if (m_timeout != 0)
         ::alarm(0);
+    // The call ended (by a throw) before a safe point came: the executor still times it out.
+    if (m_alarm_waiting) drop_waiting_alarm();
 
     // Only what opening unblocked is blocked again; the rest of the mask is the call's.
     if (m_reblock) {
@@ -569,8 +966,8 @@ signal_handler::~signal_handler() {
 }  // namespace vexil
 
 // ---------------------------------------------------------------------------
-// The handlers. Only async-signal-safe operations: field copies, signal,
-// raise, siglongjmp.
+// The handlers. Only async-signal-safe operations: field copies, atomics,
+// signal, raise, pthread_kill, clock_gettime, timer_settime, siglongjmp.
 
 namespace {
 
@@ -586,7 +983,7 @@ void fall_back_to_default(int sig) {
 
 }  // namespace
 
-extern "C" void vexil_execution_monitor_jumping_signal_handler(int sig, siginfo_t* info, void*) {
+extern "C" void vexil_execution_monitor_jumping_signal_handler(int sig, siginfo_t* info, void* context) {
     using vexil::detail::signal_handler;
     // Only the guarded thread opens and closes scopes: another thread must not
     // even look at one, it may be closing meanwhile.
@@ -594,6 +991,18 @@ extern "C" void vexil_execution_monitor_jumping_signal_handler(int sig, siginfo_
         signal_handler* scope = signal_handler::s_active_handler;
         if (!scope || !scope->m_armed) {
             fall_back_to_default(sig);
+            return;
+        }
+        // The alarm (or the alarm passed on from another thread) is
+        // asynchronous: it waits for a safe point (try_interrupt). A SIGALRM
+        // someone sent is reported at once, as any signal sent.
+        bool const forwarded = vexil::detail::s_alarm_forwarded.exchange(false);
+        if (sig == SIGALRM && (forwarded || vexil::detail::from_the_alarm(info))) {
+            if (!scope->m_alarm_waiting) {
+                scope->m_alarm_info = vexil::detail::info_of(sig, info);
+                scope->m_alarm_waiting = 1;
+            }
+            vexil::detail::try_interrupt(context);
             return;
         }
         scope->m_captured_signal.capture(sig, info);
@@ -604,6 +1013,7 @@ extern "C" void vexil_execution_monitor_jumping_signal_handler(int sig, siginfo_
     // signal landed: passed on to the thread that can take the jump.
     // A late one finds no scope armed there and is dropped.
     if (sig == SIGALRM) {
+        if (vexil::detail::from_the_alarm(info)) vexil::detail::s_alarm_forwarded.store(true);
         ::pthread_kill(vexil::detail::s_guarded_thread.load(std::memory_order_relaxed), SIGALRM);
         return;
     }

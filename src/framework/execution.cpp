@@ -2,6 +2,7 @@
 #include "execution_monitor/signal_handler.hpp"
 #include "framework/framework_state.hpp"
 #include "framework/memory_reserve.hpp"
+#include "framework/monitor_configuration.hpp"
 #include "framework/test_protocol.hpp"
 #include "framework/passed_shortcut.hpp"
 #include "framework/timer.hpp"
@@ -395,8 +396,8 @@ void flush_all_sinks(state& st) {
 
 // The run cut short where nothing can go back to the executor: a fatal signal
 // on a thread other than the one running the guarded body (std::terminate
-// there ends in SIGABRT too), an interruption (SIGTERM, SIGINT, SIGHUP), or
-// exit() called by test code. The run is completed from here, as the executor
+// there ends in SIGABRT too), or exit() called by test code. (A termination
+// signal goes back to the executor: the body is left as after a fatal error.) The run is completed from here, as the executor
 // completes it after a fatal error of the body: the cause is the running
 // unit's error, every unit in progress finishes aborted, the report and the
 // documents are written and every sink is flushed. The caller then ends the
@@ -424,6 +425,7 @@ bool complete_run_cut_short(execution_exception const& cause) {
         st.notify_descending([&tu, elapsed](test_observer& o) { o.test_unit_finish(tu, elapsed); });
     }
     st.in_progress = false;
+    vexil::detail::set_termination_jumps(false);
     impl::set_foreign_tools_open(false);
     test_unit_id const root = st.run_root;
     results_reporter::make_report(report_invalid, root);
@@ -448,34 +450,6 @@ void end_run_after_foreign_fault(vexil::detail::system_signal_exception const& s
 // The process that runs the tree: a forked child's exit is its own business.
 pid_t s_run_pid = 0;
 
-struct interruption {
-    int sig;
-    char const* text;
-    struct sigaction previous;
-    bool installed;
-};
-interruption s_interruptions[] = {
-    {SIGTERM, "signal: SIGTERM (the test run was interrupted)", {}, false},
-    {SIGINT, "signal: SIGINT (the test run was interrupted)", {}, false},
-    {SIGHUP, "signal: SIGHUP (the test run was interrupted)", {}, false},
-};
-
-extern "C" void vexil_test_interrupted(int sig) {
-    for (interruption const& i : s_interruptions) {
-        if (i.sig != sig) continue;
-        if (getpid() == s_run_pid)
-            complete_run_cut_short(execution_exception(execution_exception::system_fatal_error, i.text,
-                                                       unknown_location()));
-    }
-    // Then as if nobody had caught it: the caller learns how the run ended.
-    ::signal(sig, SIG_DFL);
-    sigset_t unblock;
-    ::sigemptyset(&unblock);
-    ::sigaddset(&unblock, sig);
-    ::pthread_sigmask(SIG_UNBLOCK, &unblock, nullptr);
-    ::raise(sig);
-}
-
 // exit() or quick_exit() while a run is in progress: test code called it.
 void on_exit_during_run() {
     if (getpid() != s_run_pid) return;
@@ -495,8 +469,24 @@ void flush_before_fork() {
     flush_all_sinks(s_frk_state());
 }
 
-// Installed for the time of a run: the interruption handlers (where the
-// signal has its default disposition), SIGPIPE ignored (a closed standard
+// What the exit hook and the other threads still use while exit() runs the
+// hooks: built before the hook is registered, since exit() destroys static
+// objects and runs hooks in the reverse order, while the other threads go on.
+void build_what_exit_needs() {
+    results_collector.results(master_test_suite().id);
+    unit_test_log_t& log = unit_test_log_t::instance();
+    if (unit_test_log_formatter* const f = log.get_formatter(format_hrf)) {
+        // The formatters' shared buffer for lazy values, written to no stream.
+        std::ostream nowhere(nullptr);
+        f->unit_test_log_formatter::log_entry_value(nowhere, lazy_ostream::instance());
+    }
+    results_reporter::get_stream();
+    ut_detail::configure_monitor(unit_test_monitor, 0, ut_detail::missing_parameter::takes_default);
+    impl::in_other_shard(invalid_test_unit_id);
+}
+
+// Installed for the time of a run: the termination handlers (when no
+// initialization installed them before), SIGPIPE ignored (a closed standard
 // stream stops the writes to it, not the run), and, once per process, the
 // exit and fork hooks.
 class run_guards {
@@ -504,27 +494,15 @@ public:
     run_guards() {
         s_run_pid = getpid();
         static bool const hooked = [] {
-            // Whatever the hook reads must be built before it is registered:
-            // exit() destroys static objects and runs hooks in the reverse order.
-            results_collector.results(master_test_suite().id);
-            unit_test_log_t::instance().get_formatter(format_hrf);
-            results_reporter::get_stream();
+            build_what_exit_needs();
             std::atexit(&on_exit_during_run);
             std::at_quick_exit(&on_exit_during_run);
             ::pthread_atfork(&flush_before_fork, nullptr, nullptr);
             return true;
         }();
         static_cast<void>(hooked);
-        for (interruption& i : s_interruptions) {
-            i.installed = false;
-            if (::sigaction(i.sig, nullptr, &i.previous) != 0 || i.previous.sa_handler != SIG_DFL ||
-                (i.previous.sa_flags & SA_SIGINFO))
-                continue;
-            struct sigaction a = {};
-            a.sa_handler = &vexil_test_interrupted;
-            ::sigemptyset(&a.sa_mask);
-            i.installed = ::sigaction(i.sig, &a, nullptr) == 0;
-        }
+        vexil::detail::prepare_interruptions();
+        vexil::detail::install_termination_handlers();
         m_pipe_ignored = false;
         if (::sigaction(SIGPIPE, nullptr, &m_pipe_previous) == 0 && m_pipe_previous.sa_handler == SIG_DFL &&
             !(m_pipe_previous.sa_flags & SA_SIGINFO)) {
@@ -535,8 +513,6 @@ public:
         }
     }
     ~run_guards() {
-        for (interruption& i : s_interruptions)
-            if (i.installed) ::sigaction(i.sig, &i.previous, nullptr);
         if (m_pipe_ignored) {
             // What is still buffered goes while a closed pipe cannot kill the process.
             flush_all_sinks(s_frk_state());
@@ -612,6 +588,7 @@ void run(test_unit_id id, bool continue_test) {
         } const restorer{entry, saved};
 
         st.in_progress = true;
+        vexil::detail::set_termination_jumps(true);
         impl::set_foreign_tools_open(true);
         vexil::detail::set_foreign_fault_handler(&end_run_after_foreign_fault);
 
@@ -643,6 +620,7 @@ void run(test_unit_id id, bool continue_test) {
     batch.reset();
 
     st.in_progress = false;
+    vexil::detail::set_termination_jumps(false);
     impl::set_foreign_tools_open(false);
     vexil::detail::set_foreign_fault_handler(nullptr);
     {
@@ -657,6 +635,13 @@ void run(test_unit_id id, bool continue_test) {
             impl::current_unit_scope const scope(id);
             o.test_finish();
         });
+        // Interrupted (the body was left as after a fatal error, or the
+        // signal came later): the documents are complete, the caller learns
+        // how the run ended.
+        if (int const sig = vexil::detail::termination_received()) {
+            flush_all_sinks(st);
+            vexil::detail::end_by_signal(sig);
+        }
     }
 
     st.in_progress = was_in_progress;

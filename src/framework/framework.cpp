@@ -1,5 +1,6 @@
 // The framework state: registry, observers, context frames, initialization,
 // end of set-up and shutdown.
+#include "execution_monitor/signal_handler.hpp"
 #include "framework/framework_state.hpp"
 #include "framework/passed_shortcut.hpp"
 #include "framework/state_access.hpp"
@@ -105,6 +106,9 @@ void state::clear() {
 void init(init_unit_test_func init_func, int argc, char* argv[]) {
     state& st = s_frk_state();
     impl::set_run_thread();
+    // Before any document is opened: a termination from now on leaves them complete.
+    vexil::detail::prepare_interruptions();
+    vexil::detail::install_termination_handlers();
 
     runtime_config::init(argc, argv);
     impl::setup_loggers();
@@ -162,6 +166,9 @@ bool test_in_progress() { return s_frk_state().in_progress; }
 void shutdown() {
     impl::shutdown_loggers_and_reports();
     impl::unregister_global_fixture_and_configuration();
+    // The documents are closed: a termination that came after the run ends the process now.
+    vexil::detail::restore_termination_handlers();
+    if (int const sig = vexil::detail::termination_received()) vexil::detail::end_by_signal(sig);
 }
 
 // ---------------------------------------------------------------- registry
@@ -273,6 +280,8 @@ int add_context(lazy_ostream const& context_descr, bool sticky) {
     impl::thread_context& tc = impl::this_thread_context();
     std::ostringstream buffer;
     context_descr(buffer);
+    // The frames are the framework's: what completes the run reads them.
+    vexil::detail::critical_section const critical;
     int const frame_id = tc.next_id++;
     tc.frames.push_back(state::context_frame{buffer.str(), frame_id, sticky});
     if (!sticky) impl::passed_shortcut_dropped_frames(true);
@@ -282,6 +291,7 @@ int add_context(lazy_ostream const& context_descr, bool sticky) {
 void clear_context(int frame_id) {
     auto& ctx = impl::this_thread_context().frames;
     if (ctx.empty()) return;
+    vexil::detail::critical_section const critical;
     if (frame_id == -1) {
         ctx.erase(std::remove_if(ctx.begin(), ctx.end(), is_dropped), ctx.end());
         impl::passed_shortcut_dropped_frames(false);

@@ -219,7 +219,8 @@ public:
     unit_registry test_units;
     test_unit_id next_test_case_id = min_test_case_id;
     test_unit_id next_test_suite_id = 1;
-    bool in_progress = false;
+    // Read by other threads (a thread that outlives the run among them).
+    std::atomic<bool> in_progress{false};
     // The units the executor has announced and not yet finished, outermost
     // first, and the unit the run started from: what a fault on another
     // thread must complete. Changed under the tool lock.

@@ -6,6 +6,8 @@
 // of the thread that runs the tree, whole: held from the start of an entry to
 // the end of its notifications, so that entries of different threads never
 // interleave and every count is exact.
+#include "execution_monitor/signal_handler.hpp"
+
 #include <atomic>
 #include <cstdint>
 
@@ -23,7 +25,10 @@ public:
     // Taking and giving back the lock are each one atomic step on the owner
     // word, so that a jump out of a signal handler (a time-out) at any point
     // leaves it either held by this thread or free: never held by no one.
+    // Holding it is a critical section: a time-out or a termination signal
+    // waits until the outermost hold ends.
     void lock() noexcept {
+        vexil::detail::enter_critical_section();
         std::uintptr_t const self = this_thread_tag();
         if (m_owner.load(std::memory_order_relaxed) == self) {
             ++m_depth;
@@ -34,8 +39,8 @@ public:
         m_depth = 1;
     }
     void unlock() noexcept {
-        if (--m_depth != 0) return;
-        m_owner.store(0, std::memory_order_release);
+        if (--m_depth == 0) m_owner.store(0, std::memory_order_release);
+        vexil::detail::leave_critical_section();
     }
 
     // How deeply the calling thread holds the lock (0: not at all). Owned with
@@ -47,11 +52,12 @@ public:
     }
     // Back to the given depth of the calling thread, after a jump out of a
     // guarded call skipped the unlocks of the scopes it left.
+    // The jump restored the critical-section depth already.
     void unwind_to(unsigned depth) noexcept {
         unsigned const held = depth_held();
         if (held <= depth) return;
-        m_depth = depth + 1;
-        unlock();
+        m_depth = depth;
+        if (depth == 0) m_owner.store(0, std::memory_order_release);
     }
 
 private:

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Stress check of interrupted runs: time-outs in a failing loop and in an
+# allocating body, SIGTERM/SIGINT/SIGHUP at random moments, exit() on a
+# worker, a thread outliving the run. Each run is repeated several at once and
+# bounded by a time limit (a hang fails); every document must be well-formed
+# and the exit status true. See tests/stress/stress.py.
+#
+# Usage: scripts/run_stress.sh [size] [builds]
+#   size    scales the number of runs (default 10: about 540 runs per build;
+#           1 is a quick check)
+#   builds  comma-separated among plain, asan (address,undefined), tsan
+#           (default: all three)
+# Build directories: build-stress, build-stress-asan, build-stress-tsan.
+set -eu
+cd "$(dirname "$0")/.."
+size=${1:-10}
+builds=${2:-plain,asan,tsan}
+jobs=${VEXIL_STRESS_JOBS:-6}
+command -v xmllint >/dev/null || apt-get install -y libxml2-utils
+
+build() {  # dir sanitize
+  cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXIL_TEST_WERROR=ON \
+    -DVEXIL_TEST_BUILD_TESTS=ON -DVEXIL_TEST_SANITIZE="$2" >/dev/null
+  cmake --build "$1" -j "$jobs" --target vexil_test gm_stress_interruptions
+}
+
+stress() {  # dir limit-per-run
+  # The whole check is bounded too: a driver that itself hangs fails.
+  timeout 900 python3 tests/stress/stress.py --module "$1/tests/golden/gm_stress_interruptions" \
+    --size "$size" --jobs "$jobs" --limit "$2" --workdir "$1/stress-work"
+}
+
+IFS=, read -r -a chosen <<<"$builds"
+for b in "${chosen[@]}"; do
+  case $b in
+  plain)
+    build build-stress ""
+    stress build-stress 30
+    ;;
+  asan)
+    build build-stress-asan address,undefined
+    # The framework's own handlers and stack are under test; the runs that are
+    # cut short abandon memory on purpose (a jump, exit(), a detached thread).
+    ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0:allow_user_segv_handler=1:use_sigaltstack=0:detect_leaks=0 \
+      UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+      stress build-stress-asan 60
+    ;;
+  tsan)
+    build build-stress-tsan thread
+    TSAN_OPTIONS=halt_on_error=1:exitcode=66:handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0:second_deadlock_stack=1 \
+      stress build-stress-tsan 120
+    ;;
+  *)
+    echo "unknown build: $b" >&2
+    exit 2
+    ;;
+  esac
+done
+echo "stress check passed: $builds"
