@@ -13,9 +13,11 @@
 # Build directories: build-stress, build-stress-asan, build-stress-tsan.
 set -eu
 cd "$(dirname "$0")/.."
+. scripts/common.sh
 size=${1:-10}
 builds=${2:-plain,asan,tsan}
-jobs=${VEXIL_STRESS_JOBS:-6}
+# Runs at once (VEXIL_JOBS sets the build's parallelism).
+runs=${VEXIL_STRESS_JOBS:-6}
 command -v xmllint >/dev/null || apt-get install -y libxml2-utils
 
 build() {  # dir sanitize
@@ -27,7 +29,7 @@ build() {  # dir sanitize
 stress() {  # dir limit-per-run
   # The whole check is bounded too: a driver that itself hangs fails.
   timeout 900 python3 tests/stress/stress.py --module "$1/tests/golden/gm_stress_interruptions" \
-    --size "$size" --jobs "$jobs" --limit "$2" --workdir "$1/stress-work"
+    --size "$size" --jobs "$runs" --limit "$2" --workdir "$1/stress-work"
 }
 
 IFS=, read -r -a chosen <<<"$builds"
