@@ -15,7 +15,7 @@
 
 namespace vexil {
 namespace test_tools {
-namespace gmock_detail {
+namespace tt_detail {
 
 namespace {
 
@@ -187,6 +187,6 @@ bool report_that_failed(char const* text, std::size_t length, std::string const&
                                        tt_detail::ct_built_assertion, 0);
 }
 
-}  // namespace gmock_detail
+}  // namespace tt_detail
 }  // namespace test_tools
 }  // namespace vexil

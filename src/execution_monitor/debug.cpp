@@ -1,3 +1,5 @@
+// Debugger and leak-detection controls: the platform gives them no meaning
+// here, so each gives its fixed answer.
 #include <vexil/test/debug.hpp>
 
 namespace vexil {

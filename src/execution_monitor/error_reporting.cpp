@@ -1,3 +1,5 @@
+// Turns a failure of the guarded code into an execution_exception whose
+// message lives in one static buffer: reporting allocates nothing.
 #include "execution_monitor/error_reporting.hpp"
 
 #include <cxxabi.h>

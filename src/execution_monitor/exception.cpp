@@ -1,3 +1,5 @@
+// vexil::exception and vexil::system_error: exceptions that carry where they
+// were thrown.
 #include <vexil/test/exception.hpp>
 
 #include "execution_monitor/error_reporting.hpp"

@@ -1,3 +1,5 @@
+// The execution monitor: runs a function under the signal-handling scope and
+// turns whatever escapes it into one execution_exception.
 #include <vexil/test/execution_monitor.hpp>
 
 #include "execution_monitor/error_reporting.hpp"

@@ -1,3 +1,6 @@
+// Signal handling around a guarded call: the alternate stack, the handlers
+// that jump back to catch_signals, the alarm of a time limit, and the safe
+// points where an asynchronous interruption may act.
 #include "execution_monitor/signal_handler.hpp"
 
 #include "execution_monitor/error_reporting.hpp"

@@ -48,7 +48,7 @@ constexpr counter_t rank_in_progress = std::numeric_limits<counter_t>::max();
 // ---------------------------------------------------------------- timer
 
 namespace timer {
-namespace details {
+namespace ut_detail {
 
 std::pair<std::int64_t, std::int64_t> get_time_base() {
     // clock_gettime counts in nanoseconds already.
@@ -63,17 +63,17 @@ std::int64_t get_ticks() {
     return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-}  // namespace details
+}  // namespace ut_detail
 
 namespace {
 // Wall time in nanoseconds since a reading of the tick counter.
 std::int64_t wall_nanoseconds_since(std::int64_t start_ticks) {
-    static std::pair<std::int64_t, std::int64_t> const time_base = details::get_time_base();
-    return (details::get_ticks() - start_ticks) * time_base.first / time_base.second;
+    static std::pair<std::int64_t, std::int64_t> const time_base = ut_detail::get_time_base();
+    return (ut_detail::get_ticks() - start_ticks) * time_base.first / time_base.second;
 }
 }  // namespace
 
-timer::timer() : start_clock(std::clock()), start_wall(details::get_ticks()) {}
+timer::timer() : start_clock(std::clock()), start_wall(ut_detail::get_ticks()) {}
 
 timer_reading timer::elapsed() const {
     timer_reading r;

@@ -14,17 +14,17 @@ struct timer_reading {
     std::int64_t system;  // processor time, nanoseconds
 };
 
-namespace details {
+namespace ut_detail {
 // Tick-to-nanosecond ratio of the monotonic counter; (0, 1) when unknown.
 std::pair<std::int64_t, std::int64_t> get_time_base();
 std::int64_t get_ticks();
-}  // namespace details
+}  // namespace ut_detail
 
 // A wall-clock stopwatch: reads only the monotonic counter, which costs no
 // system call, unlike the processor time `timer` also samples.
 class wall_timer {
 public:
-    wall_timer() : start_wall(details::get_ticks()) {}
+    wall_timer() : start_wall(ut_detail::get_ticks()) {}
     // Elapsed wall time in whole microseconds.
     std::uint64_t elapsed_microseconds() const;
 

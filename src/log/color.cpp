@@ -1,3 +1,6 @@
+// Terminal colour escapes for the log, the report, the progress bar and help:
+// written only to a standard stream, and left to the default only to one
+// that is a terminal.
 #include <vexil/test/support/color.hpp>
 
 #include "runtime/parameter_access.hpp"

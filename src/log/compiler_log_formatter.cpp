@@ -1,3 +1,5 @@
+// The human-readable log: one line per entry in the compiler's
+// "file:line: error: ..." form, so that editors and CI jump to the failure.
 #include <vexil/test/output/compiler_log_formatter.hpp>
 
 #include "runtime/parameter_access.hpp"

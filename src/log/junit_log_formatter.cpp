@@ -1,3 +1,6 @@
+// The JUnit log: collects every unit's entries during the run and writes the
+// whole document when the run ends, under a temporary name renamed when it is
+// complete.
 #include <vexil/test/output/junit_log_formatter.hpp>
 
 #include "framework/passed_shortcut.hpp"
@@ -35,7 +38,7 @@ namespace {
 
 results_collector_t& results_collector = results_collector_t::instance();
 
-using junit_impl::junit_log_helper;
+using ut_detail::junit_log_helper;
 using assertion_entry = junit_log_helper::assertion_entry;
 
 // Names used as attribute values: '/' becomes '.', ' ' becomes '_'.
@@ -378,7 +381,7 @@ std::string junit_log_formatter::get_default_stream_description() const {
     auto claim = [](std::string const& file) {
         struct stat st;
         if (::stat(file.c_str(), &st) == 0) return false;
-        std::string const part = file + ut_detail::part_suffix;
+        std::string const part = file + unit_test::ut_detail::part_suffix;
         int const fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) return errno != EEXIST;
         ::close(fd);
@@ -650,7 +653,7 @@ private:
 void junit_log_formatter::log_finish(std::ostream& ostr) {
     write_document(ostr);
     // Only now does the file take its name: a consumer sees a whole document or none.
-    ut_detail::document_complete(ostr);
+    unit_test::ut_detail::document_complete(ostr);
 }
 
 void junit_log_formatter::write_document(std::ostream& ostr) {

@@ -1,3 +1,5 @@
+// Loggers and report sinks from the parameters: formats, levels and sinks
+// checked and opened before any test runs, so a bad sink is a set-up error.
 #include <vexil/test/framework.hpp>
 #include <vexil/test/results_reporter.hpp>
 #include <vexil/test/runtime/errors.hpp>

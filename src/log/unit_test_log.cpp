@@ -1,3 +1,5 @@
+// The log dispatcher: one logger per format, each with its threshold and
+// sink; entries are written lazily, only to the loggers whose level admits them.
 #include <vexil/test/unit_test_log.hpp>
 
 #include "log/log_admission.hpp"

@@ -1,3 +1,5 @@
+// The formatter interface's shared parts: how a lazy value reaches a
+// formatter, and the default level handling.
 #include <vexil/test/unit_test_log_formatter.hpp>
 
 #include "framework/passed_shortcut.hpp"

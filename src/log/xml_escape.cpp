@@ -1,3 +1,6 @@
+// XML text for every document the library writes: escaped attributes and
+// text, CDATA sections split before readers' size limits, and bytes XML
+// cannot hold replaced.
 #include <vexil/test/support/xml_escape.hpp>
 
 #include "log/xml_text.hpp"

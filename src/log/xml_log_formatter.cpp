@@ -1,3 +1,4 @@
+// The XML log: one element per entry, written as the run goes.
 #include <vexil/test/output/xml_log_formatter.hpp>
 
 #include "log/xml_text.hpp"

@@ -25,7 +25,7 @@
 
 namespace vexil {
 namespace test_tools {
-namespace gmock_detail {
+namespace tt_detail {
 
 // Registers the add-on's global fixture, whose first set-up initialises
 // GoogleMock and installs the reporter that forwards its results (GoogleMock's
@@ -61,14 +61,14 @@ bool check_that(T const& value, M const& matcher, char const* text, std::size_t 
                               file, line, tl);
 }
 
-}  // namespace gmock_detail
+}  // namespace tt_detail
 }  // namespace test_tools
 }  // namespace vexil
 
 // The matcher is the rest of the arguments, so that commas in it need no parentheses.
 #define VEXIL_GMOCK_TT_THAT(V, V_TEXT, TL, ...)                                                               \
     do {                                                                                                      \
-        ::vexil::test_tools::gmock_detail::check_that((V), (__VA_ARGS__), V_TEXT, sizeof(V_TEXT) - 1,         \
+        ::vexil::test_tools::tt_detail::check_that((V), (__VA_ARGS__), V_TEXT, sizeof(V_TEXT) - 1,         \
                                                       VEXIL_TT_FILE, VEXIL_TT_LINE, VEXIL_TT_NS::TL);         \
     } while (false)
 

@@ -19,7 +19,7 @@
 using namespace vexil;
 using namespace vexil::unit_test;
 using vexil::unit_test::output::junit_log_formatter;
-using entry_t = vexil::unit_test::output::junit_impl::junit_log_helper::assertion_entry;
+using entry_t = vexil::unit_test::output::ut_detail::junit_log_helper::assertion_entry;
 
 namespace {
 

@@ -74,14 +74,14 @@ private:
     std::shared_ptr<std::vector<T> const> m_values;
 };
 
-namespace ds_detail {
+namespace ut_detail {
 
 // Character strings are values, not ranges of characters.
 template <typename T>
 struct is_string : std::integral_constant<bool, std::is_same<T, std::string>::value ||
                                                     std::is_convertible<T const&, char const*>::value> {};
 
-}  // namespace ds_detail
+}  // namespace ut_detail
 
 template <typename T>
 collection_dataset<T> make(std::initializer_list<T> elements) {
@@ -95,7 +95,7 @@ auto make(T const& v) {
     using value_t = typename std::decay<T>::type;
     if constexpr (is_dataset<value_t>::value) {
         return v;
-    } else if constexpr (test_tools::tt_detail::printer_traits::is_range<value_t>::value && !ds_detail::is_string<value_t>::value) {
+    } else if constexpr (test_tools::tt_detail::printer_traits::is_range<value_t>::value && !ut_detail::is_string<value_t>::value) {
         using std::begin;
         using std::end;
         using element = typename std::decay<decltype(*begin(v))>::type;
@@ -187,7 +187,7 @@ xrange_dataset<T> xrange(T first, T last, T step) {
 // ---------------------------------------------------------------------------
 // Combinators
 
-namespace ds_detail {
+namespace ut_detail {
 
 inline std::string size_text(std::size_t n) { return n == infinite_size ? "endless" : std::to_string(n); }
 
@@ -197,7 +197,7 @@ std::string first_problem(A const& a, B const& b) {
     return p.empty() ? b.problem() : p;
 }
 
-}  // namespace ds_detail
+}  // namespace ut_detail
 
 // a ^ b: element i of each. Sizes must match; a dataset of one repeats; an
 // endless one takes the other's size.
@@ -210,13 +210,13 @@ public:
     zip_dataset(A a, B b) : m_a(std::move(a)), m_b(std::move(b)) {}
 
     std::string problem() const {
-        std::string p = ds_detail::first_problem(m_a, m_b);
+        std::string p = ut_detail::first_problem(m_a, m_b);
         if (!p.empty()) return p;
         std::size_t const na = m_a.size(), nb = m_b.size();
         if (na == infinite_size && nb == infinite_size) return "zip (^) of two endless datasets";
         if (na != nb && na != 1 && nb != 1 && na != infinite_size && nb != infinite_size)
-            return "zip (^) of datasets of different sizes (" + ds_detail::size_text(na) + " and " +
-                   ds_detail::size_text(nb) + ")";
+            return "zip (^) of datasets of different sizes (" + ut_detail::size_text(na) + " and " +
+                   ut_detail::size_text(nb) + ")";
         return std::string();
     }
 
@@ -265,7 +265,7 @@ public:
     grid_dataset(A a, B b) : m_a(std::move(a)), m_b(std::move(b)) {}
 
     std::string problem() const {
-        std::string p = ds_detail::first_problem(m_a, m_b);
+        std::string p = ut_detail::first_problem(m_a, m_b);
         if (p.empty() && (m_a.size() == infinite_size || m_b.size() == infinite_size))
             p = "grid (*) of an endless dataset";
         return p;
@@ -314,7 +314,7 @@ public:
     join_dataset(A a, B b) : m_a(std::move(a)), m_b(std::move(b)) {}
 
     std::string problem() const {
-        std::string p = ds_detail::first_problem(m_a, m_b);
+        std::string p = ut_detail::first_problem(m_a, m_b);
         if (p.empty() && (m_a.size() == infinite_size || m_b.size() == infinite_size))
             p = "join (+) of an endless dataset";
         return p;
@@ -348,30 +348,30 @@ private:
     B m_b;
 };
 
-namespace ds_detail {
+namespace ut_detail {
 
 template <template <typename, typename> class Combined, typename A, typename B>
 auto combine(A const& a, B const& b) {
     return Combined<decltype(make(a)), decltype(make(b))>(make(a), make(b));
 }
 
-}  // namespace ds_detail
+}  // namespace ut_detail
 
 // The operators take datasets on either side; a container or a value on one
 // side becomes a dataset through make().
 template <typename A, typename B, typename = std::enable_if_t<is_dataset<A>::value || is_dataset<B>::value>>
 auto operator^(A const& a, B const& b) {
-    return ds_detail::combine<zip_dataset>(a, b);
+    return ut_detail::combine<zip_dataset>(a, b);
 }
 
 template <typename A, typename B, typename = std::enable_if_t<is_dataset<A>::value || is_dataset<B>::value>>
 auto operator*(A const& a, B const& b) {
-    return ds_detail::combine<grid_dataset>(a, b);
+    return ut_detail::combine<grid_dataset>(a, b);
 }
 
 template <typename A, typename B, typename = std::enable_if_t<is_dataset<A>::value || is_dataset<B>::value>>
 auto operator+(A const& a, B const& b) {
-    return ds_detail::combine<join_dataset>(a, b);
+    return ut_detail::combine<join_dataset>(a, b);
 }
 
 }  // namespace data

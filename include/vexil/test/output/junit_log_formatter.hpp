@@ -15,7 +15,7 @@ namespace vexil {
 namespace unit_test {
 namespace output {
 
-namespace junit_impl {
+namespace ut_detail {
 
 // What was collected for one test unit.
 struct VEXIL_TEST_API junit_log_helper {
@@ -44,7 +44,7 @@ struct VEXIL_TEST_API junit_log_helper {
     bool ignore_values;
 };
 
-}  // namespace junit_impl
+}  // namespace ut_detail
 
 // Collects every event per test unit and writes one JUnit document at the end.
 class VEXIL_TEST_API junit_log_formatter : public unit_test_log_formatter {
@@ -83,15 +83,15 @@ public:
     std::string get_default_stream_description() const override;
 
 protected:
-    using unit_logs_t = std::map<test_unit_id, junit_impl::junit_log_helper>;
+    using unit_logs_t = std::map<test_unit_id, ut_detail::junit_log_helper>;
 
     // The log of the innermost unit in progress; runner_log outside any unit.
-    junit_impl::junit_log_helper& current_log();
+    ut_detail::junit_log_helper& current_log();
     // The document of log_finish, before its file takes its name.
     void write_document(std::ostream&);
 
     unit_logs_t unit_logs;
-    junit_impl::junit_log_helper runner_log;
+    ut_detail::junit_log_helper runner_log;
     std::vector<test_unit_id> path_to_root;
     bool display_build_info;
     bool last_was_assertion;
@@ -102,7 +102,7 @@ private:
     void refresh_current_log();
 
     // Every entry reaches the current unit log several times; map nodes stay put, so it is kept.
-    junit_impl::junit_log_helper* m_current;
+    ut_detail::junit_log_helper* m_current;
 };
 
 // A duration in microseconds as seconds in plain decimal notation, never with an exponent.
