@@ -9,7 +9,8 @@
 #   size    scales the number of runs (default 10: about 540 runs per build;
 #           1 is a quick check)
 #   builds  comma-separated among plain, asan (address,undefined), tsan
-#           (default: all three)
+#           (default: all three); name:dir uses a build directory configured
+#           already with that sanitizer (only the stress module is built there)
 # Build directories: build-stress, build-stress-asan, build-stress-tsan.
 set -eu
 cd "$(dirname "$0")/.."
@@ -21,8 +22,13 @@ runs=${VEXIL_STRESS_JOBS:-6}
 command -v xmllint >/dev/null || apt-get install -y libxml2-utils
 
 build() {  # dir sanitize
-  cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXIL_TEST_WERROR=ON \
-    -DVEXIL_TEST_BUILD_TESTS=ON -DVEXIL_TEST_SANITIZE="$2" >/dev/null
+  if [ -n "$given" ]; then
+    check "$1 is configured with VEXIL_TEST_SANITIZE=$2" \
+      grep -qx "VEXIL_TEST_SANITIZE:STRING=$2" "$1/CMakeCache.txt"
+  else
+    cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXIL_TEST_WERROR=ON \
+      -DVEXIL_TEST_BUILD_TESTS=ON -DVEXIL_TEST_SANITIZE="$2" >/dev/null
+  fi
   cmake --build "$1" -j "$jobs" --target vexil_test gm_stress_interruptions
 }
 
@@ -33,24 +39,30 @@ stress() {  # dir limit-per-run
 }
 
 IFS=, read -r -a chosen <<<"$builds"
-for b in "${chosen[@]}"; do
+for choice in "${chosen[@]}"; do
+  b=${choice%%:*}
+  given=
+  [ "$b" = "$choice" ] || given=${choice#*:}
   case $b in
   plain)
-    build build-stress ""
-    stress build-stress 30
+    dir=${given:-build-stress}
+    build "$dir" ""
+    stress "$dir" 30
     ;;
   asan)
-    build build-stress-asan address,undefined
+    dir=${given:-build-stress-asan}
+    build "$dir" address,undefined
     # The framework's own handlers and stack are under test; the runs that are
     # cut short abandon memory on purpose (a jump, exit(), a detached thread).
     ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0:allow_user_segv_handler=1:use_sigaltstack=0:detect_leaks=0 \
       UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-      stress build-stress-asan 60
+      stress "$dir" 60
     ;;
   tsan)
-    build build-stress-tsan thread
+    dir=${given:-build-stress-tsan}
+    build "$dir" thread
     TSAN_OPTIONS=halt_on_error=1:exitcode=66:handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0:second_deadlock_stack=1 \
-      stress build-stress-tsan 120
+      stress "$dir" 120
     ;;
   *)
     echo "unknown build: $b" >&2
