@@ -2,7 +2,7 @@
 #include "execution_monitor/signal_handler.hpp"
 #include "framework/framework_state.hpp"
 #include "framework/memory_reserve.hpp"
-#include "framework/monitor_configuration.hpp"
+#include "execution_monitor/monitor_configuration.hpp"
 #include "framework/test_protocol.hpp"
 #include "framework/passed_shortcut.hpp"
 #include "framework/timer.hpp"

@@ -3,8 +3,8 @@
 #include "execution_monitor/signal_handler.hpp"
 #include "framework/framework_state.hpp"
 #include "framework/passed_shortcut.hpp"
-#include "framework/state_access.hpp"
-#include "framework/thread_object.hpp"
+#include "log/sink_access.hpp"
+#include "log/thread_object.hpp"
 #include "results/results_access.hpp"
 
 #include <vexil/test/auto_registration.hpp>

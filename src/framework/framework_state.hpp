@@ -3,7 +3,7 @@
 
 // The framework's private state, shared by the files of src/framework.
 #include "framework/timer.hpp"
-#include "framework/tool_lock.hpp"
+#include "execution_monitor/tool_lock.hpp"
 #include "tree/unit_id_slots.hpp"
 
 #include <vexil/test/execution_monitor.hpp>

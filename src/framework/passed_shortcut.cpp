@@ -3,7 +3,7 @@
 #include "framework/passed_shortcut.hpp"
 
 #include "framework/framework_state.hpp"
-#include "framework/tool_lock.hpp"
+#include "execution_monitor/tool_lock.hpp"
 #include "results/results_access.hpp"
 
 #include <vexil/test/test_tools.hpp>

@@ -4,6 +4,8 @@
 // The test protocol of Bazel (and of any CI that sets the same variables):
 // sharding of the enabled test cases, the shard status file and the
 // premature-exit file. Read from the environment; no parameter of its own.
+#include "log/framework_link.hpp"
+
 #include <vexil/test/test_tree.hpp>
 
 #include <string>
@@ -29,9 +31,7 @@ shard_spec shard_from_environment();
 // shard, whatever the run order.
 void apply_shard(test_unit_id root, shard_spec const& shard);
 
-// Whether the case belongs to another shard of this run: the documents of
-// this shard leave it out instead of listing it as skipped.
-bool in_other_shard(test_unit_id id);
+// in_other_shard, which the documents ask, is declared in log/framework_link.hpp.
 
 // TEST_PREMATURE_EXIT_FILE: created (exclusively) while it lives, removed when
 // it is destroyed, which a process ended by a signal or by _Exit never does.

@@ -1,6 +1,6 @@
 // Runs test code under the execution monitor and condenses its errors into outcomes.
-#include "framework/monitor_configuration.hpp"
-#include "framework/tool_lock.hpp"
+#include "execution_monitor/monitor_configuration.hpp"
+#include "execution_monitor/tool_lock.hpp"
 #include "log/file_sink.hpp"
 #include "runtime/parameter_access.hpp"
 

@@ -3,8 +3,7 @@
 // complete.
 #include <vexil/test/output/junit_log_formatter.hpp>
 
-#include "framework/passed_shortcut.hpp"
-#include "framework/test_protocol.hpp"
+#include "log/framework_link.hpp"
 #include "log/file_sink.hpp"
 #include "log/xml_attribute.hpp"
 #include "log/xml_text.hpp"

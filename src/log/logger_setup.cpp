@@ -6,7 +6,7 @@
 #include <vexil/test/unit_test_log.hpp>
 #include <vexil/test/unit_test_parameters.hpp>
 
-#include "framework/state_access.hpp"
+#include "log/sink_access.hpp"
 #include "log/file_sink.hpp"
 #include "runtime/value_names.hpp"
 

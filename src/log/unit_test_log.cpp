@@ -4,9 +4,9 @@
 
 #include "log/log_admission.hpp"
 
-#include "framework/passed_shortcut.hpp"
-#include "framework/thread_object.hpp"
-#include "framework/tool_lock.hpp"
+#include "log/framework_link.hpp"
+#include "log/thread_object.hpp"
+#include "execution_monitor/tool_lock.hpp"
 #include "runtime/parameter_access.hpp"
 
 #include <vexil/test/execution_monitor.hpp>

@@ -2,7 +2,7 @@
 // formatter, and the default level handling.
 #include <vexil/test/unit_test_log_formatter.hpp>
 
-#include "framework/passed_shortcut.hpp"
+#include "log/framework_link.hpp"
 
 #include <ios>
 #include <locale>

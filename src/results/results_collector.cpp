@@ -1,5 +1,5 @@
 // Results records and the observer that fills them.
-#include "framework/passed_shortcut.hpp"
+#include "log/framework_link.hpp"
 #include "results/results_access.hpp"
 #include "tree/unit_id_slots.hpp"
 

@@ -1,5 +1,5 @@
 // Test units, the links between them and walks over the tree.
-#include "framework/monitor_configuration.hpp"
+#include "execution_monitor/monitor_configuration.hpp"
 
 #include <vexil/test/decorator.hpp>
 #include <vexil/test/execution_monitor.hpp>

@@ -1,5 +1,5 @@
 // The lock that makes the tools usable from any thread.
-#include "framework/tool_lock.hpp"
+#include "execution_monitor/tool_lock.hpp"
 
 #include <pthread.h>
 #include <sched.h>

@@ -1,5 +1,5 @@
-#ifndef VEXIL_TEST_SRC_FRAMEWORK_MONITOR_CONFIGURATION_HPP
-#define VEXIL_TEST_SRC_FRAMEWORK_MONITOR_CONFIGURATION_HPP
+#ifndef VEXIL_TEST_SRC_EXECUTION_MONITOR_MONITOR_CONFIGURATION_HPP
+#define VEXIL_TEST_SRC_EXECUTION_MONITOR_MONITOR_CONFIGURATION_HPP
 
 #include <vexil/test/execution_monitor.hpp>
 
@@ -15,6 +15,8 @@ enum class missing_parameter {
     takes_default  // preconditions are also checked by callers that skip init
 };
 
+// Declared here for the layers that run code under a monitor of their own (the
+// test tree's preconditions); defined by the framework's test case monitor.
 // Sets the monitor's signal and debugger properties from their four
 // parameters, read on every call so that a value changed between calls takes
 // effect at the next one, and its time limit (microseconds, 0: none).

@@ -1,5 +1,5 @@
-#ifndef VEXIL_TEST_SRC_FRAMEWORK_THREAD_OBJECT_HPP
-#define VEXIL_TEST_SRC_FRAMEWORK_THREAD_OBJECT_HPP
+#ifndef VEXIL_TEST_SRC_LOG_THREAD_OBJECT_HPP
+#define VEXIL_TEST_SRC_LOG_THREAD_OBJECT_HPP
 
 // Per-thread state of the tools (context frames, the last checkpoint) that
 // outlives exit(): thread_local objects of the thread calling exit() are gone

@@ -1,7 +1,8 @@
-#ifndef VEXIL_TEST_SRC_FRAMEWORK_STATE_ACCESS_HPP
-#define VEXIL_TEST_SRC_FRAMEWORK_STATE_ACCESS_HPP
+#ifndef VEXIL_TEST_SRC_LOG_SINK_ACCESS_HPP
+#define VEXIL_TEST_SRC_LOG_SINK_ACCESS_HPP
 
-// Library-internal access to the sinks kept in the framework state.
+// The log and report sinks: set up by the log, kept in the framework state,
+// which defines these accessors.
 #include <vexil/test/unit_test_log_formatter.hpp>
 #include <vexil/test/unit_test_parameters.hpp>
 
