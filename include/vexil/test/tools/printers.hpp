@@ -9,6 +9,7 @@
 
 #include <vexil/test/config.hpp>
 #include <vexil/test/support/lazy_ostream.hpp>
+#include <vexil/test/tools/core.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -44,8 +45,6 @@ VEXIL_TEST_API void print_wide_quoted(std::ostream& os, wchar_t const* text, std
 VEXIL_TEST_API void print_duration_unit(std::ostream& os, std::intmax_t num, std::intmax_t den);
 VEXIL_TEST_API void print_range_rest(std::ostream& os, std::size_t size);
 
-template <typename T>
-struct print_log_value;
 
 // ---------------------------------------------------------------------------
 // What kind of value a type without a printer of its own is. Only the types
@@ -251,34 +250,6 @@ struct print_log_value {
         }
     }
 };
-
-#define VEXIL_TT_DECLARE_PRINTER(T)                                 \
-    template <>                                                     \
-    struct VEXIL_TEST_API print_log_value<T> {                      \
-        using vexil_builtin_printer = void;                         \
-        void operator()(std::ostream& os, T const& t) const;        \
-    }
-
-VEXIL_TT_DECLARE_PRINTER(bool);
-VEXIL_TT_DECLARE_PRINTER(char);
-VEXIL_TT_DECLARE_PRINTER(signed char);
-VEXIL_TT_DECLARE_PRINTER(unsigned char);
-VEXIL_TT_DECLARE_PRINTER(char const*);
-VEXIL_TT_DECLARE_PRINTER(char*);
-VEXIL_TT_DECLARE_PRINTER(wchar_t const*);
-VEXIL_TT_DECLARE_PRINTER(wchar_t*);
-VEXIL_TT_DECLARE_PRINTER(std::nullptr_t);
-VEXIL_TT_DECLARE_PRINTER(std::byte);
-VEXIL_TT_DECLARE_PRINTER(float);
-VEXIL_TT_DECLARE_PRINTER(double);
-VEXIL_TT_DECLARE_PRINTER(long double);
-
-#undef VEXIL_TT_DECLARE_PRINTER
-
-template <std::size_t N>
-struct print_log_value<char[N]> : print_log_value<char const*> {};
-template <std::size_t N>
-struct print_log_value<wchar_t[N]> : print_log_value<wchar_t const*> {};
 
 template <typename T>
 struct print_helper_t {

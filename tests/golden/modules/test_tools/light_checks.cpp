@@ -1,0 +1,169 @@
+// The light header's declarations and checks, passing and failing at every
+// level. Built twice, with <vexil/test/light.hpp> (gm_light_checks) and with
+// the umbrella (gm_light_checks_umbrella, VEXIL_GOLDEN_UMBRELLA): the two must
+// print the same text in every format.
+#ifdef VEXIL_GOLDEN_UMBRELLA
+#include <vexil/test/unit_test.hpp>
+#else
+#include <vexil/test/light.hpp>
+#endif
+
+#include <iosfwd>
+#include <stdexcept>
+#include <string>
+
+#line 1 "light_checks.cpp"
+namespace shapes {
+struct point {
+    int x, y;
+    bool operator==(point const& o) const { return x == o.x && y == o.y; }
+    bool operator!=(point const& o) const { return !(*this == o); }
+};
+// Defined where <ostream> is: here only declared, as a light source can.
+std::ostream& operator<<(std::ostream& os, point const& p);
+struct opaque {
+    int v;
+    bool operator==(opaque const& o) const { return v == o.v; }
+};
+enum colour { red = 1, green = 2 };
+}  // namespace shapes
+
+namespace {
+void do_nothing() {}
+void throw_it() { throw std::runtime_error("boom"); }
+void throw_int() { throw 42; }
+bool is_boom(std::runtime_error const& e) { return std::string(e.what()) == "boom"; }
+bool is_logic(std::logic_error const&) { return true; }
+}  // namespace
+
+struct counter_fixture {
+    counter_fixture() : count(3) {}
+    void setup() { VEXIL_TEST_MESSAGE("setup with " << count); }
+    void teardown() { VEXIL_TEST_MESSAGE("teardown with " << count); }
+    int count;
+};
+
+VEXIL_TEST_SUITE(pass, *vexil::unit_test::label("fast") * vexil::unit_test::description("all hold"))
+VEXIL_TEST_CASE(predicates) {
+    int one = 1;
+    VEXIL_CHECK(one == 1);
+    VEXIL_WARN(one > 0);
+    VEXIL_REQUIRE(one);
+    VEXIL_CHECK_MESSAGE(one == 1, "one is " << one);
+    VEXIL_WARN_MESSAGE(one == 1, "one");
+    VEXIL_REQUIRE_MESSAGE(one == 1, "still " << one << '!');
+}
+VEXIL_TEST_CASE(comparisons) {
+    int one = 1;
+    std::string const s = "abc";
+    char const* c = "abc";
+    VEXIL_CHECK_EQUAL(one, 1);
+    VEXIL_WARN_NE(one, 2);
+    VEXIL_REQUIRE_LT(one, 2);
+    VEXIL_CHECK_LE(one, 1);
+    VEXIL_CHECK_GT(2.5, one);
+    VEXIL_CHECK_GE(one, 1u);
+    VEXIL_CHECK_EQUAL(s, "abc");
+    VEXIL_CHECK_EQUAL(c, "abc");
+    VEXIL_CHECK_EQUAL((shapes::point{1, 2}), (shapes::point{1, 2}));
+}
+VEXIL_TEST_CASE(exceptions, *vexil::unit_test::timeout(30)) {
+    VEXIL_CHECK_THROW(throw_it(), std::runtime_error);
+    VEXIL_WARN_THROW(throw_it(), std::exception);
+    VEXIL_CHECK_NO_THROW(do_nothing());
+    VEXIL_CHECK_EXCEPTION(throw_it(), std::runtime_error, is_boom);
+}
+VEXIL_TEST_SUITE_END()
+
+VEXIL_TEST_SUITE(fail)
+VEXIL_TEST_CASE(predicates) {
+    int zero = 0;
+    VEXIL_CHECK(zero == 1);
+    VEXIL_CHECK_MESSAGE(zero == 1, "zero is " << zero << ", a " << 'c' << " " << 1.5 << " " << true);
+    VEXIL_ERROR("an error with " << std::string("text"));
+    VEXIL_CHECK_MESSAGE(zero, (shapes::point{3, 4}) << " and " << shapes::red);
+}
+VEXIL_TEST_CASE(comparisons) {
+    int one = 1;
+    std::string const s = "abc";
+    VEXIL_CHECK_EQUAL(one, 2);
+    VEXIL_CHECK_NE(one, 1);
+    VEXIL_CHECK_LT(one, 0);
+    VEXIL_CHECK_LE(one, 0);
+    VEXIL_CHECK_GT(one, 1.5);
+    float quarter = 0.25f;
+    VEXIL_CHECK_GE(quarter, 1.0f);
+    VEXIL_CHECK_EQUAL(s, "abd");
+    VEXIL_CHECK_EQUAL("x", std::string("y"));
+    VEXIL_CHECK_EQUAL('a', 'b');
+    VEXIL_CHECK_EQUAL(true, false);
+    VEXIL_CHECK_EQUAL(1.0 / 3, 0.5);
+    VEXIL_CHECK_EQUAL((shapes::point{1, 2}), (shapes::point{2, 1}));
+    VEXIL_CHECK_EQUAL(shapes::red, shapes::green);
+    VEXIL_CHECK_EQUAL((shapes::opaque{1}), (shapes::opaque{2}));
+    VEXIL_CHECK_EQUAL(static_cast<unsigned char>(65), static_cast<unsigned char>(66));
+    VEXIL_CHECK_EQUAL(-7L, 7LL);
+}
+VEXIL_TEST_CASE(exceptions) {
+    VEXIL_CHECK_THROW(do_nothing(), std::runtime_error);
+    VEXIL_CHECK_THROW(throw_int(), std::runtime_error);
+    VEXIL_CHECK_NO_THROW(throw_it());
+    VEXIL_CHECK_EXCEPTION(throw_it(), std::logic_error, is_logic);
+    VEXIL_CHECK_EXCEPTION(throw std::runtime_error("bang"), std::runtime_error, is_boom);
+}
+VEXIL_TEST_CASE(context) {
+    VEXIL_TEST_CHECKPOINT("before the context " << 1);
+    VEXIL_TEST_INFO("an info of " << 2);
+    VEXIL_TEST_CONTEXT("a context of " << (shapes::point{5, 6})) {
+        VEXIL_CHECK_EQUAL(1, 2);
+    }
+    VEXIL_CHECK(false);
+    VEXIL_TEST_PASSPOINT();
+    throw std::runtime_error("after the passpoint");
+}
+VEXIL_TEST_CASE(expected, *vexil::unit_test::expected_failures(2)) {
+    VEXIL_CHECK(1 == 2);
+    VEXIL_CHECK(2 == 3);
+}
+VEXIL_TEST_SUITE_END()
+
+VEXIL_TEST_SUITE(levels)
+VEXIL_TEST_CASE(warnings) {
+    VEXIL_WARN(1 == 2);
+    VEXIL_WARN_EQUAL(1, 2);
+    VEXIL_WARN_MESSAGE(false, "a warning");
+    VEXIL_WARN_NO_THROW(throw_it());
+}
+VEXIL_TEST_CASE(require_equal) {
+    VEXIL_REQUIRE_EQUAL(1, 2);
+    VEXIL_ERROR("not reached");
+}
+VEXIL_TEST_CASE(require_message) {
+    VEXIL_REQUIRE_MESSAGE(false, "stops " << "here");
+    VEXIL_ERROR("not reached");
+}
+VEXIL_TEST_CASE(require_throw) {
+    VEXIL_REQUIRE_THROW(throw_int(), std::runtime_error);
+    VEXIL_ERROR("not reached");
+}
+VEXIL_TEST_CASE(fail_macro) {
+    VEXIL_FAIL("failed " << 3 << " times");
+    VEXIL_ERROR("not reached");
+}
+VEXIL_TEST_SUITE_END()
+
+VEXIL_FIXTURE_TEST_SUITE(fixtures, counter_fixture, *vexil::unit_test::label("fixture"))
+VEXIL_TEST_CASE(uses_count) { VEXIL_CHECK_EQUAL(count, 4); }
+VEXIL_TEST_SUITE_END()
+
+VEXIL_FIXTURE_TEST_CASE(fixture_case, counter_fixture) { VEXIL_CHECK_EQUAL(count, 3); }
+VEXIL_FIXTURE_TEST_CASE(fixture_case_decorated, counter_fixture, *vexil::unit_test::depends_on("fixture_case")) {
+    VEXIL_CHECK_LT(count, 3);
+}
+VEXIL_TEST_CASE(skipped, *vexil::unit_test::disabled()) { VEXIL_ERROR("not run"); }
+VEXIL_TEST_CASE(enabled_case, *vexil::unit_test::enabled() * vexil::unit_test::tolerance(0.01)) {
+    VEXIL_CHECK(true);
+}
+VEXIL_TEST_CASE(depends_on_failure, *vexil::unit_test::depends_on("fail/predicates")) { VEXIL_CHECK(true); }
+
+VEXIL_TEST_MAIN("light checks")
