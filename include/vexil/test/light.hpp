@@ -205,6 +205,85 @@ inline bool check_binary(L const& l, R const& r, char const* lexpr, char const* 
     return report_light(ok, rec);
 }
 
+template <typename T>
+struct is_integer {
+    static constexpr bool value =
+        same<T, bool>::value || same<T, char>::value || same<T, signed char>::value ||
+        same<T, unsigned char>::value || same<T, wchar_t>::value || same<T, char16_t>::value ||
+        same<T, char32_t>::value || same<T, short>::value || same<T, unsigned short>::value ||
+        same<T, int>::value || same<T, unsigned>::value || same<T, long>::value || same<T, unsigned long>::value ||
+        same<T, long long>::value || same<T, unsigned long long>::value || __is_enum(T);
+};
+
+template <typename L, typename R, typename T>
+inline bool check_close(L const& l, R const& r, T const& tol, char const* lexpr, char const* rexpr, char const* texpr,
+                        char const* file, std::size_t file_length, std::uint64_t line, tool_level tl,
+                        check_type ct) {
+    assertion_operand const ops[] = {
+        {lexpr, &l, &print_operand<L>}, {rexpr, &r, &print_operand<R>}, {texpr, &tol, &print_operand<T>}};
+    light_record rec = record_of(tl, ct, file, file_length, line);
+    rec.operands = ops;
+    rec.operand_count = 3;
+    return report_light_close(rec, static_cast<long double>(l), static_cast<long double>(r),
+                              static_cast<long double>(tol));
+}
+
+template <typename V, typename T>
+inline bool check_small(V const& v, T const& tol, char const* vexpr, char const* texpr, char const* file,
+                        std::size_t file_length, std::uint64_t line, tool_level tl) {
+    assertion_operand const ops[] = {{vexpr, &v, &print_operand<V>}, {texpr, &tol, &print_operand<T>}};
+    light_record rec = record_of(tl, ct_small, file, file_length, line);
+    rec.operands = ops;
+    rec.operand_count = 2;
+    return report_light_close(rec, static_cast<long double>(v), 0, static_cast<long double>(tol));
+}
+
+template <typename L, typename R>
+inline bool check_bitwise(L const& l, R const& r, char const* lexpr, char const* rexpr, char const* file,
+                          std::size_t file_length, std::uint64_t line, tool_level tl) {
+    static_assert(is_integer<L>::value, "bitwise comparison needs integral operands");
+    static_assert(is_integer<R>::value, "bitwise comparison needs integral operands");
+    assertion_operand const ops[] = {{lexpr, nullptr, nullptr}, {rexpr, nullptr, nullptr}};
+    light_record rec = record_of(tl, ct_bitwise_equal, file, file_length, line);
+    rec.operands = ops;
+    rec.operand_count = 2;
+    return report_light_bitwise(rec, static_cast<unsigned long long>(l), sizeof(L) * 8,
+                                static_cast<unsigned long long>(r), sizeof(R) * 8);
+}
+
+// A predicate's result counts as a bool here: the message of an
+// assertion_result it may return needs the umbrella.
+template <typename Pred>
+struct pred_caller {
+    Pred const& pred;
+    char const* pred_text;
+    std::size_t pred_length;
+    char const* args_text;
+    char const* file;
+    std::size_t file_length;
+    std::uint64_t line;
+    tool_level tl;
+
+    template <typename... Args>
+    bool operator()(Args const&... args) const {
+        bool const ok = !!pred(args...);
+        assertion_operand const ops[sizeof...(Args) + 1] = {{nullptr, &args, &print_operand<Args>}...,
+                                                            {nullptr, nullptr, nullptr}};
+        light_record rec = record_of(tl, ct_pred_with_args, file, file_length, line);
+        rec.text = pred_text;
+        rec.text_length = pred_length;
+        rec.operands = ops;
+        rec.operand_count = sizeof...(Args);
+        return report_light_pred_with_args(ok, rec, args_text);
+    }
+};
+template <typename Pred>
+inline pred_caller<Pred> make_pred_caller(Pred const& p, char const* pred_text, std::size_t pred_length,
+                                          char const* args_text, char const* file, std::size_t file_length,
+                                          std::uint64_t line, tool_level tl) {
+    return pred_caller<Pred>{p, pred_text, pred_length, args_text, file, file_length, line, tl};
+}
+
 struct accept_any {
     template <typename E>
     bool operator()(E const&) const {
@@ -375,6 +454,45 @@ using vexil_auto_test_case_fixture = ::vexil::unit_test::ut_detail::nil_t;
 #define VEXIL_WARN_GE(L, R) VEXIL_LT_BINARY(L, R, #L, #R, tl_warn, ct_ge, ge_op)
 #define VEXIL_CHECK_GE(L, R) VEXIL_LT_BINARY(L, R, #L, #R, tl_check, ct_ge, ge_op)
 #define VEXIL_REQUIRE_GE(L, R) VEXIL_LT_BINARY(L, R, #L, #R, tl_critical, ct_ge, ge_op)
+
+#define VEXIL_LT_CLOSE(L, R, T, L_TEXT, R_TEXT, T_TEXT, TL, CT)                                      \
+    do {                                                                                             \
+        VEXIL_LT_NS::check_close((L), (R), (T), L_TEXT, R_TEXT, T_TEXT, VEXIL_LT_WHERE, VEXIL_LT_TL::TL, \
+                                 VEXIL_LT_TL::CT);                                                   \
+    } while (false)
+#define VEXIL_LT_SMALL(V, T, V_TEXT, T_TEXT, TL)                                                     \
+    do {                                                                                             \
+        VEXIL_LT_NS::check_small((V), (T), V_TEXT, T_TEXT, VEXIL_LT_WHERE, VEXIL_LT_TL::TL);         \
+    } while (false)
+#define VEXIL_LT_BITWISE(L, R, L_TEXT, R_TEXT, TL)                                                   \
+    do {                                                                                             \
+        VEXIL_LT_NS::check_bitwise((L), (R), L_TEXT, R_TEXT, VEXIL_LT_WHERE, VEXIL_LT_TL::TL);       \
+    } while (false)
+// ARGS_TEXT is the parenthesized argument list as written; the library splits it.
+#define VEXIL_LT_PREDICATE(P, ARGS, P_TEXT, ARGS_TEXT, TL)                                           \
+    do {                                                                                             \
+        VEXIL_LT_NS::make_pred_caller((P), P_TEXT, sizeof(P_TEXT) - 1, ARGS_TEXT, VEXIL_LT_WHERE,    \
+                                      VEXIL_LT_TL::TL)(VEXIL_PP_UNPAREN ARGS);                       \
+    } while (false)
+
+// Floating point: CLOSE takes a tolerance in percent, CLOSE_FRACTION a fraction, SMALL an absolute bound
+#define VEXIL_WARN_CLOSE(L, R, T) VEXIL_LT_CLOSE(L, R, T, #L, #R, #T, tl_warn, ct_close)
+#define VEXIL_CHECK_CLOSE(L, R, T) VEXIL_LT_CLOSE(L, R, T, #L, #R, #T, tl_check, ct_close)
+#define VEXIL_REQUIRE_CLOSE(L, R, T) VEXIL_LT_CLOSE(L, R, T, #L, #R, #T, tl_critical, ct_close)
+#define VEXIL_WARN_CLOSE_FRACTION(L, R, T) VEXIL_LT_CLOSE(L, R, T, #L, #R, #T, tl_warn, ct_close_fraction)
+#define VEXIL_CHECK_CLOSE_FRACTION(L, R, T) VEXIL_LT_CLOSE(L, R, T, #L, #R, #T, tl_check, ct_close_fraction)
+#define VEXIL_REQUIRE_CLOSE_FRACTION(L, R, T) VEXIL_LT_CLOSE(L, R, T, #L, #R, #T, tl_critical, ct_close_fraction)
+#define VEXIL_WARN_SMALL(V, T) VEXIL_LT_SMALL(V, T, #V, #T, tl_warn)
+#define VEXIL_CHECK_SMALL(V, T) VEXIL_LT_SMALL(V, T, #V, #T, tl_check)
+#define VEXIL_REQUIRE_SMALL(V, T) VEXIL_LT_SMALL(V, T, #V, #T, tl_critical)
+
+// Predicates with arguments: VEXIL_CHECK_PREDICATE(is_even, (x)); bit patterns
+#define VEXIL_WARN_PREDICATE(P, ARGS) VEXIL_LT_PREDICATE(P, ARGS, #P, #ARGS, tl_warn)
+#define VEXIL_CHECK_PREDICATE(P, ARGS) VEXIL_LT_PREDICATE(P, ARGS, #P, #ARGS, tl_check)
+#define VEXIL_REQUIRE_PREDICATE(P, ARGS) VEXIL_LT_PREDICATE(P, ARGS, #P, #ARGS, tl_critical)
+#define VEXIL_WARN_BITWISE_EQUAL(L, R) VEXIL_LT_BITWISE(L, R, #L, #R, tl_warn)
+#define VEXIL_CHECK_BITWISE_EQUAL(L, R) VEXIL_LT_BITWISE(L, R, #L, #R, tl_check)
+#define VEXIL_REQUIRE_BITWISE_EQUAL(L, R) VEXIL_LT_BITWISE(L, R, #L, #R, tl_critical)
 
 // Exceptions
 #define VEXIL_WARN_THROW(S, E) VEXIL_LT_THROW(S, E, VEXIL_LT_NS::accept_any{}, #S, #E, "", tck_throw, tl_warn)

@@ -199,6 +199,19 @@ struct light_record {
 
 VEXIL_TEST_API bool report_light(bool ok, light_record const& record);
 
+// Floating-point closeness: kind ct_close, ct_close_fraction (operands left,
+// right, tolerance) or ct_small (operands value, tolerance; r unused).
+VEXIL_TEST_API bool report_light_close(light_record const& record, long double l, long double r,
+                                       long double tolerance);
+
+// Bitwise equality; the operands carry the texts only.
+VEXIL_TEST_API bool report_light_bitwise(light_record const& record, unsigned long long l, std::size_t lbits,
+                                         unsigned long long r, std::size_t rbits);
+
+// A predicate with arguments: text is the predicate as written, the operands
+// the argument values (their texts are split from args_text, "(a, b)").
+VEXIL_TEST_API bool report_light_pred_with_args(bool ok, light_record const& record, char const* args_text);
+
 // The outcome of a throw check. With other_thrown, call it from the handler:
 // the exception reported is the one being handled.
 VEXIL_TEST_API bool report_light_throw(throw_check_kind kind, int outcome, char const* stmt,

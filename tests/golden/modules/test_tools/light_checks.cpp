@@ -34,6 +34,8 @@ void throw_it() { throw std::runtime_error("boom"); }
 void throw_int() { throw 42; }
 bool is_boom(std::runtime_error const& e) { return std::string(e.what()) == "boom"; }
 bool is_logic(std::logic_error const&) { return true; }
+bool is_odd(int v) { return v % 2 == 1; }
+bool ordered(int a, double b, std::string const& c) { return a < b && !c.empty(); }
 }  // namespace
 
 struct counter_fixture {
@@ -124,6 +126,33 @@ VEXIL_TEST_CASE(context) {
 VEXIL_TEST_CASE(expected, *vexil::unit_test::expected_failures(2)) {
     VEXIL_CHECK(1 == 2);
     VEXIL_CHECK(2 == 3);
+}
+VEXIL_TEST_SUITE_END()
+
+VEXIL_TEST_SUITE(grid)
+VEXIL_TEST_CASE(floating) {
+    double x = 1.0;
+    VEXIL_CHECK_CLOSE(x, 1.0078125, 1.0);
+    VEXIL_CHECK_CLOSE(x, 1.5, 1.0);
+    VEXIL_WARN_CLOSE(x, 1.5f, 2);
+    VEXIL_CHECK_CLOSE_FRACTION(x, 1.0078125, 0.01);
+    VEXIL_CHECK_CLOSE_FRACTION(x, 2.0, 0.01);
+    VEXIL_CHECK_SMALL(x - 1.0, 1e-9);
+    VEXIL_CHECK_SMALL(x, 0.5);
+}
+VEXIL_TEST_CASE(bits) {
+    unsigned char c = 0x0f;
+    VEXIL_CHECK_BITWISE_EQUAL(c, 0x0f);
+    VEXIL_CHECK_BITWISE_EQUAL(c, static_cast<unsigned char>(0x1e));
+    VEXIL_CHECK_BITWISE_EQUAL(5L, 5);
+    VEXIL_WARN_BITWISE_EQUAL(shapes::red, 3);
+}
+VEXIL_TEST_CASE(predicates) {
+    std::string const word = "w";
+    VEXIL_CHECK_PREDICATE(is_odd, (3));
+    VEXIL_CHECK_PREDICATE(is_odd, (4));
+    VEXIL_CHECK_PREDICATE(ordered, (2, 1.5, word));
+    VEXIL_WARN_PREDICATE(ordered, (1, 1.5, std::string()));
 }
 VEXIL_TEST_SUITE_END()
 
