@@ -284,6 +284,36 @@ inline pred_caller<Pred> make_pred_caller(Pred const& p, char const* pred_text, 
     return pred_caller<Pred>{p, pred_text, pred_length, args_text, file, file_length, line, tl};
 }
 
+template <typename T>
+struct strip {
+    using type = T;
+};
+template <typename T>
+struct strip<T const> : strip<T> {};
+template <typename T>
+struct strip<T&> : strip<T> {};
+
+template <typename It1, typename It2>
+inline bool check_collections(It1 b1, It1 e1, It2 b2, It2 e2, char const* const* exprs, char const* file,
+                              std::size_t file_length, std::uint64_t line, tool_level tl) {
+    light_collection_check check;
+    std::size_t pos = 0;
+    for (; b1 != e1 && b2 != e2; ++b1, ++b2, ++pos) {
+        if (!equal_op::eval(*b1, *b2)) {
+            auto const& lv = *b1;
+            auto const& rv = *b2;
+            using left_t = typename strip<decltype(lv)>::type;
+            using right_t = typename strip<decltype(rv)>::type;
+            check.mismatch(pos, assertion_operand{nullptr, &lv, &print_operand<left_t>},
+                           assertion_operand{nullptr, &rv, &print_operand<right_t>});
+        }
+    }
+    std::size_t lsize = pos, rsize = pos;
+    for (; b1 != e1; ++b1) ++lsize;
+    for (; b2 != e2; ++b2) ++rsize;
+    return check.report(lsize, rsize, exprs, file, file_length, line, tl);
+}
+
 struct accept_any {
     template <typename E>
     bool operator()(E const&) const {
@@ -475,6 +505,13 @@ using vexil_auto_test_case_fixture = ::vexil::unit_test::ut_detail::nil_t;
                                       VEXIL_LT_TL::TL)(VEXIL_PP_UNPAREN ARGS);                       \
     } while (false)
 
+#define VEXIL_LT_COLLECTIONS(B1, E1, B2, E2, B1_TEXT, E1_TEXT, B2_TEXT, E2_TEXT, TL)                  \
+    do {                                                                                             \
+        char const* const vexil_lt_exprs[] = {B1_TEXT, E1_TEXT, B2_TEXT, E2_TEXT};                    \
+        VEXIL_LT_NS::check_collections((B1), (E1), (B2), (E2), vexil_lt_exprs, VEXIL_LT_WHERE,       \
+                                       VEXIL_LT_TL::TL);                                             \
+    } while (false)
+
 // Floating point: CLOSE takes a tolerance in percent, CLOSE_FRACTION a fraction, SMALL an absolute bound
 #define VEXIL_WARN_CLOSE(L, R, T) VEXIL_LT_CLOSE(L, R, T, #L, #R, #T, tl_warn, ct_close)
 #define VEXIL_CHECK_CLOSE(L, R, T) VEXIL_LT_CLOSE(L, R, T, #L, #R, #T, tl_check, ct_close)
@@ -493,6 +530,12 @@ using vexil_auto_test_case_fixture = ::vexil::unit_test::ut_detail::nil_t;
 #define VEXIL_WARN_BITWISE_EQUAL(L, R) VEXIL_LT_BITWISE(L, R, #L, #R, tl_warn)
 #define VEXIL_CHECK_BITWISE_EQUAL(L, R) VEXIL_LT_BITWISE(L, R, #L, #R, tl_check)
 #define VEXIL_REQUIRE_BITWISE_EQUAL(L, R) VEXIL_LT_BITWISE(L, R, #L, #R, tl_critical)
+#define VEXIL_WARN_EQUAL_COLLECTIONS(B1, E1, B2, E2) \
+    VEXIL_LT_COLLECTIONS(B1, E1, B2, E2, #B1, #E1, #B2, #E2, tl_warn)
+#define VEXIL_CHECK_EQUAL_COLLECTIONS(B1, E1, B2, E2) \
+    VEXIL_LT_COLLECTIONS(B1, E1, B2, E2, #B1, #E1, #B2, #E2, tl_check)
+#define VEXIL_REQUIRE_EQUAL_COLLECTIONS(B1, E1, B2, E2) \
+    VEXIL_LT_COLLECTIONS(B1, E1, B2, E2, #B1, #E1, #B2, #E2, tl_critical)
 
 // Exceptions
 #define VEXIL_WARN_THROW(S, E) VEXIL_LT_THROW(S, E, VEXIL_LT_NS::accept_any{}, #S, #E, "", tck_throw, tl_warn)

@@ -212,6 +212,25 @@ VEXIL_TEST_API bool report_light_bitwise(light_record const& record, unsigned lo
 // the argument values (their texts are split from args_text, "(a, b)").
 VEXIL_TEST_API bool report_light_pred_with_args(bool ok, light_record const& record, char const* args_text);
 
+// Collections compared element by element: the light header's loop hands
+// each mismatch over, then the sizes.
+class VEXIL_TEST_API light_collection_check {
+public:
+    light_collection_check();
+    ~light_collection_check();
+    light_collection_check(light_collection_check const&) = delete;
+    light_collection_check& operator=(light_collection_check const&) = delete;
+
+    void mismatch(std::size_t pos, assertion_operand const& left, assertion_operand const& right);
+    // exprs: the texts of the four iterators.
+    bool report(std::size_t lsize, std::size_t rsize, char const* const* exprs, char const* file,
+                std::size_t file_length, std::uint64_t line, tool_level tl);
+
+private:
+    void* m_result;  // the assertion_result being built
+    std::size_t m_count;
+};
+
 // The outcome of a throw check. With other_thrown, call it from the handler:
 // the exception reported is the one being handled.
 VEXIL_TEST_API bool report_light_throw(throw_check_kind kind, int outcome, char const* stmt,

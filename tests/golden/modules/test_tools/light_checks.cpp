@@ -11,6 +11,7 @@
 #include <iosfwd>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #line 1 "light_checks.cpp"
 namespace shapes {
@@ -153,6 +154,16 @@ VEXIL_TEST_CASE(predicates) {
     VEXIL_CHECK_PREDICATE(is_odd, (4));
     VEXIL_CHECK_PREDICATE(ordered, (2, 1.5, word));
     VEXIL_WARN_PREDICATE(ordered, (1, 1.5, std::string()));
+}
+VEXIL_TEST_CASE(collections) {
+    std::vector<int> const a{1, 2, 3}, b{1, 5, 3}, c{1, 2};
+    std::vector<std::string> const s{"x", "y"}, t{"x", "z"};
+    char const* const texts[] = {"x", "w"};
+    VEXIL_CHECK_EQUAL_COLLECTIONS(a.begin(), a.end(), a.begin(), a.end());
+    VEXIL_CHECK_EQUAL_COLLECTIONS(a.begin(), a.end(), b.begin(), b.end());
+    VEXIL_CHECK_EQUAL_COLLECTIONS(a.begin(), a.end(), c.begin(), c.end());
+    VEXIL_WARN_EQUAL_COLLECTIONS(s.begin(), s.end(), t.begin(), t.end());
+    VEXIL_CHECK_EQUAL_COLLECTIONS(s.begin(), s.end(), texts, texts + 2);
 }
 VEXIL_TEST_SUITE_END()
 
