@@ -214,6 +214,9 @@ void print_log_value<long double>::operator()(std::ostream& os, long double cons
     print_floating(os, t);
 }
 
+element_flags::element_flags(std::ostream& os) : m_os(os), m_flags(static_cast<long>(os.flags())) {}
+element_flags::~element_flags() { m_os.flags(static_cast<std::ios_base::fmtflags>(m_flags)); }
+
 // ---------------------------------------------------------------- stream_out
 
 void stream_out::put(std::ostream& os, bool v) { os << v; }

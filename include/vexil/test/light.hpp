@@ -53,6 +53,10 @@ struct is_pointer : no {};
 template <typename T>
 struct is_pointer<T*> : yes {};
 template <typename T>
+struct is_array : no {};
+template <typename T, std::size_t N>
+struct is_array<T[N]> : yes {};
+template <typename T>
 struct is_char_array : no {};
 template <std::size_t N>
 struct is_char_array<char[N]> : yes {};
@@ -112,21 +116,142 @@ inline void stream_value(std::ostream& os, T const& v) {
         os << v;  // a user's operator<<
 }
 
+// The composites known by shape, as the umbrella knows them.
+template <typename T, typename = void>
+struct is_range : no {};
+template <typename T>
+struct is_range<T, void_t<decltype(declval<T const&>().begin() != declval<T const&>().end())>> : yes {};
+template <typename T, std::size_t N>
+struct is_range<T[N], void> : yes {};
+template <typename T, typename = void>
+struct is_smart_pointer : no {};
+template <typename T>
+struct is_smart_pointer<T, void_t<typename T::element_type, decltype(declval<T const&>().get()),
+                                  decltype(declval<T const&>().reset())>> : yes {};
+template <typename T, typename = void>
+struct is_optional : no {};
+template <typename T>
+struct is_optional<T, void_t<typename T::value_type, decltype(declval<T const&>().has_value()),
+                             decltype(*declval<T const&>())>> : yes {};
+template <typename T, typename = void>
+struct is_duration : no {};
+template <typename T>
+struct is_duration<T, void_t<typename T::rep, decltype(T::period::num), decltype(T::period::den),
+                             decltype(declval<T const&>().count())>> : yes {};
+template <typename T, typename = void>
+struct has_builtin_printer : no {};
+template <typename T>
+struct has_builtin_printer<T, void_t<typename print_log_value<T>::vexil_builtin_printer>> : yes {};
+
+template <typename T>
+struct strip {
+    using type = T;
+};
+template <typename T>
+struct strip<T const> : strip<T> {};
+template <typename T>
+struct strip<T&> : strip<T> {};
+
+template <typename T, typename = void>
+struct element_of {
+    using type = typename strip<decltype(*declval<T const&>().begin())>::type;
+};
+template <typename T>
+struct element_of<T, void_t<typename T::value_type>> {
+    using type = typename T::value_type;
+};
+template <typename T, std::size_t N>
+struct element_of<T[N], void> {
+    using type = T;
+};
+
+template <typename T>
+inline auto range_begin(T const& r) -> decltype(r.begin()) {
+    return r.begin();
+}
+template <typename T>
+inline auto range_end(T const& r) -> decltype(r.end()) {
+    return r.end();
+}
+template <typename T, std::size_t N>
+inline T const* range_begin(T const (&r)[N]) {
+    return r;
+}
+template <typename T, std::size_t N>
+inline T const* range_end(T const (&r)[N]) {
+    return r + N;
+}
+
+template <typename T>
+void print_value(std::ostream& os, T const& v);
+
+// An element of a composite: strings and characters quoted.
+template <typename T>
+void print_element(std::ostream& os, T const& v) {
+    element_flags const keep(os);
+    if constexpr (has_printer<T>::value && !has_builtin_printer<T>::value)
+        print_log_value<T>()(os, v);
+    else if constexpr (is_text<T>::value)
+        print_quoted(os, v.data(), v.size());
+    else if constexpr (same<T, char const*>::value || same<T, char*>::value) {
+        if (v)
+            print_quoted(os, v, __builtin_strlen(v));
+        else
+            stream_out::put(os, "null string");
+    } else if constexpr (is_char_array<T>::value)
+        print_quoted(os, v, __builtin_strlen(v));
+    else if constexpr (same<T, char>::value)
+        print_quoted(os, v);
+    else
+        print_value(os, v);
+}
+
+template <typename T>
+void print_range(std::ostream& os, T const& range) {
+    using element = typename element_of<T>::type;
+    auto it = range_begin(range);
+    auto const last = range_end(range);
+    if (!(it != last)) {
+        stream_out::put(os, "{}");
+        return;
+    }
+    if constexpr (same<element, T>::value) {
+        print_unprintable(os, typeid(T));
+    } else {
+        print_range_elements<element>(os, it, last, [](std::ostream& o, element const& e) { print_element(o, e); });
+    }
+}
+
 // An operand as the log shows it.
 template <typename T>
-inline void print_value(std::ostream& os, T const& v) {
+void print_value(std::ostream& os, T const& v) {
     if constexpr (has_printer<T>::value)
         print_log_value<T>()(os, v);
     else if constexpr (is_streamed_number<T>::value)
         stream_out::put(os, v);
     else if constexpr (is_pointer<T>::value)
         stream_out::put(os, static_cast<void const*>(v));
+    else if constexpr (is_smart_pointer<T>::value)
+        print_address(os, static_cast<void const*>(v.get()));
+    else if constexpr (is_array<T>::value)
+        print_range(os, v);  // not the address the array decays to
     else if constexpr (__is_enum(T) && !has_output_operator<T>::value)
         put_enum(os, v);
     else if constexpr (is_text<T>::value)
         stream_out::put_text(os, v.data(), v.size());
     else if constexpr (has_output_operator<T>::value)
         os << v;
+    else if constexpr (is_duration<T>::value) {
+        print_value(os, v.count());
+        print_duration_unit(os, static_cast<std::intmax_t>(T::period::num),
+                            static_cast<std::intmax_t>(T::period::den));
+    } else if constexpr (is_optional<T>::value) {
+        if (v.has_value())
+            print_element(os, *v);
+        else
+            stream_out::put(os, "nullopt");
+    } else if constexpr (is_range<T>::value)
+        print_range(os, v);
     else
         print_unprintable(os, typeid(T));
 }
@@ -283,15 +408,6 @@ inline pred_caller<Pred> make_pred_caller(Pred const& p, char const* pred_text, 
                                           std::uint64_t line, tool_level tl) {
     return pred_caller<Pred>{p, pred_text, pred_length, args_text, file, file_length, line, tl};
 }
-
-template <typename T>
-struct strip {
-    using type = T;
-};
-template <typename T>
-struct strip<T const> : strip<T> {};
-template <typename T>
-struct strip<T&> : strip<T> {};
 
 template <typename It1, typename It2>
 inline bool check_collections(It1 b1, It1 e1, It2 b2, It2 e2, char const* const* exprs, char const* file,

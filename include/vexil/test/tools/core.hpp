@@ -149,6 +149,30 @@ struct print_log_value<char[N]> : print_log_value<char const*> {};
 template <std::size_t N>
 struct print_log_value<wchar_t[N]> : print_log_value<wchar_t const*> {};
 
+// Out-of-line pieces of the composite printers.
+VEXIL_TEST_API void print_quoted(std::ostream& os, char const* text, std::size_t length);
+VEXIL_TEST_API void print_quoted(std::ostream& os, char c);
+VEXIL_TEST_API void print_address(std::ostream& os, void const* p);
+VEXIL_TEST_API void print_duration_unit(std::ostream& os, std::intmax_t num, std::intmax_t den);
+VEXIL_TEST_API void print_range_rest(std::ostream& os, std::size_t size);
+
+// At most this many elements of a range are printed.
+constexpr std::size_t max_printed_elements = 32;
+
+// Keeps a stream's format flags over the printing of one element: the char
+// printers leave hex on the stream.
+class VEXIL_TEST_API element_flags {
+public:
+    explicit element_flags(std::ostream& os);
+    ~element_flags();
+    element_flags(element_flags const&) = delete;
+    element_flags& operator=(element_flags const&) = delete;
+
+private:
+    std::ostream& m_os;
+    long m_flags;
+};
+
 // `os << v` for the types a light translation unit cannot stream itself: the
 // stream there is incomplete, so the library does the streaming.
 struct stream_out {
@@ -171,6 +195,27 @@ struct stream_out {
     VEXIL_TEST_API static void put(std::ostream& os, char const* v);  // the text (a null pointer is refused)
     VEXIL_TEST_API static void put_text(std::ostream& os, char const* text, std::size_t length);
 };
+
+// The elements of a non-empty range, "{ a, b }", at most max_printed_elements
+// of them, each printed by print_one: the same loop for both headers.
+template <typename Element, typename It, typename End, typename PrintOne>
+void print_range_elements(std::ostream& os, It it, End last, PrintOne print_one) {
+    stream_out::put(os, "{ ");
+    std::size_t n = 0;
+    for (; it != last; ++it, ++n) {
+        if (n == max_printed_elements) break;
+        if (n != 0) stream_out::put(os, ", ");
+        // Proxies (vector<bool>) print as the value they stand for.
+        Element const& e = *it;
+        print_one(os, e);
+    }
+    if (it != last) {
+        for (; it != last; ++it) ++n;
+        print_range_rest(os, n);
+    } else {
+        stream_out::put(os, " }");
+    }
+}
 
 // ---------------------------------------------------------------------------
 // The entry points of the light header's macros, one per assertion.

@@ -8,7 +8,11 @@
 #include <vexil/test/light.hpp>
 #endif
 
+#include <chrono>
 #include <iosfwd>
+#include <list>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -164,6 +168,31 @@ VEXIL_TEST_CASE(collections) {
     VEXIL_CHECK_EQUAL_COLLECTIONS(a.begin(), a.end(), c.begin(), c.end());
     VEXIL_WARN_EQUAL_COLLECTIONS(s.begin(), s.end(), t.begin(), t.end());
     VEXIL_CHECK_EQUAL_COLLECTIONS(s.begin(), s.end(), texts, texts + 2);
+}
+VEXIL_TEST_CASE(composites) {
+    std::vector<int> const v{1, 2, 3}, empty;
+    std::vector<std::string> const words{"a", "b"};
+    std::list<char> const chars{'x', 'y'};
+    std::vector<char const*> const texts{"t", nullptr};
+    std::vector<shapes::point> const points{{1, 2}};
+    std::vector<std::vector<int>> const nested{{1}, {}};
+    std::vector<int> many(40, 7);
+    int const arr[] = {4, 5};
+    std::optional<int> const some = 3, none;
+    std::chrono::milliseconds const ms(5);
+    std::unique_ptr<int> const null_ptr;
+    VEXIL_CHECK_EQUAL(v, empty);
+    VEXIL_CHECK_EQUAL(words, (std::vector<std::string>{"a"}));
+    VEXIL_CHECK_EQUAL(chars, (std::list<char>{'x'}));
+    VEXIL_CHECK_EQUAL(texts, (std::vector<char const*>{}));
+    VEXIL_CHECK_EQUAL(points, (std::vector<shapes::point>{}));
+    VEXIL_CHECK_EQUAL(nested, (std::vector<std::vector<int>>{}));
+    VEXIL_CHECK_EQUAL(many, empty);
+    VEXIL_CHECK_PREDICATE([](int const (&)[2]) { return false; }, (arr));
+    VEXIL_CHECK_EQUAL(some, none);
+    VEXIL_CHECK_EQUAL(ms, std::chrono::milliseconds(6));
+    VEXIL_CHECK(null_ptr != nullptr);
+    VEXIL_CHECK_MESSAGE(false, "in a message: " << ms.count());
 }
 VEXIL_TEST_SUITE_END()
 
