@@ -31,7 +31,23 @@ struct opaque {
     bool operator==(opaque const& o) const { return v == o.v; }
 };
 enum colour { red = 1, green = 2 };
+struct tagged {
+    int v;
+    bool operator==(tagged const& o) const { return v == o.v; }
+};
 }  // namespace shapes
+
+// A printer of the user's own, defined out of line where <ostream> is.
+namespace vexil {
+namespace test_tools {
+namespace tt_detail {
+template <>
+struct print_log_value<shapes::tagged> {
+    void operator()(std::ostream& os, shapes::tagged const& t) const;
+};
+}  // namespace tt_detail
+}  // namespace test_tools
+}  // namespace vexil
 
 namespace {
 void do_nothing() {}
@@ -193,6 +209,8 @@ VEXIL_TEST_CASE(composites) {
     VEXIL_CHECK_EQUAL(ms, std::chrono::milliseconds(6));
     VEXIL_CHECK(null_ptr != nullptr);
     VEXIL_CHECK_MESSAGE(false, "in a message: " << ms.count());
+    VEXIL_CHECK_EQUAL(shapes::tagged{1}, shapes::tagged{2});
+    VEXIL_CHECK_EQUAL((std::vector<shapes::tagged>{{3}}), (std::vector<shapes::tagged>{}));
 }
 VEXIL_TEST_SUITE_END()
 
