@@ -318,16 +318,39 @@ inline bool check_msg(T const& value, light_message msg, char const* file, std::
     return report_light(!!value, r);
 }
 
-template <typename Op, typename L, typename R>
-inline bool check_binary(L const& l, R const& r, char const* lexpr, char const* rexpr, char const* file,
-                         std::size_t file_length, std::uint64_t line, tool_level tl, check_type ct) {
-    bool const ok = Op::eval(l, r);
-    if (ok && take_passed_shortcut()) return true;
+// How the reporting path receives an operand: a scalar as a copy, so that a
+// loop variable checked in a hot loop need not live in memory for the sake of
+// the path that reports it; anything else by reference.
+template <typename T>
+struct is_scalar {
+    static constexpr bool value = is_streamed_number<T>::value || is_pointer<T>::value || __is_enum(T);
+};
+template <typename T, bool = is_scalar<T>::value>
+struct report_operand {
+    using type = T const&;
+};
+template <typename T>
+struct report_operand<T, true> {
+    using type = T;
+};
+
+template <typename L, typename R>
+inline bool report_binary(bool ok, typename report_operand<L>::type l, typename report_operand<R>::type r,
+                          char const* lexpr, char const* rexpr, char const* file, std::size_t file_length,
+                          std::uint64_t line, tool_level tl, check_type ct) {
     assertion_operand const ops[] = {{lexpr, &l, &print_operand<L>}, {rexpr, &r, &print_operand<R>}};
     light_record rec = record_of(tl, ct, file, file_length, line);
     rec.operands = ops;
     rec.operand_count = 2;
     return report_light(ok, rec);
+}
+
+template <typename Op, typename L, typename R>
+inline bool check_binary(L const& l, R const& r, char const* lexpr, char const* rexpr, char const* file,
+                         std::size_t file_length, std::uint64_t line, tool_level tl, check_type ct) {
+    bool const ok = Op::eval(l, r);
+    if (ok && take_passed_shortcut()) return true;
+    return report_binary<L, R>(ok, l, r, lexpr, rexpr, file, file_length, line, tl, ct);
 }
 
 template <typename T>
