@@ -13,7 +13,8 @@ Workloads
       the static one (Vexil::test_static), the peers as always
   W6  N empty cases with a JUnit file
   W7  compile one source of one case with one passing integer equality check (-O0); again
-      with Vexil's umbrella header precompiled (the peers as always)
+      with Vexil's umbrella header precompiled, and with Vexil's light header (the peers
+      as always)
 Scaling rows repeat W3 and W6 at ten times N and show the ratio of the totals.
 """
 
@@ -31,6 +32,7 @@ REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CXX = os.environ.get("CXX", "g++")
 
 VEXIL_PROLOGUE = "#include <vexil/test/unit_test.hpp>\n"
+VEXIL_LIGHT_PROLOGUE = "#include <vexil/test/light.hpp>\n"
 
 # Per-framework pieces of the generated sources and the command lines.
 FRAMEWORKS = {
@@ -459,6 +461,12 @@ def main():
             times, _ = timed_compiles("w7pch", srcs, "-O0",
                                       {"vexil": ["-include", pch, "-Werror=invalid-pch"]})
             res.add("W7 compile one case with one check -O0, Vexil precompiled header", "s", times)
+            # The same source with the light header, which most test sources can use.
+            light = dict(srcs)
+            light["vexil"] = b.source("vexil_w7_light", gen_one_check_source("vexil").replace(
+                VEXIL_PROLOGUE, VEXIL_LIGHT_PROLOGUE, 1))
+            times, _ = timed_compiles("w7light", light, "-O0")
+            res.add("W7 compile one case with one check -O0, Vexil light header", "s", times)
         log("  W7 done")
 
     def timed_loop(f, cmd):

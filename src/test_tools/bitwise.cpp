@@ -29,3 +29,17 @@ bool report_bitwise(unsigned long long l, std::size_t lbits, unsigned long long 
 }  // namespace tt_detail
 }  // namespace test_tools
 }  // namespace vexil
+
+namespace vexil {
+namespace test_tools {
+namespace tt_detail {
+
+bool report_light_bitwise(light_record const& r, unsigned long long l, std::size_t lbits, unsigned long long rr,
+                          std::size_t rbits) {
+    return report_bitwise(l, lbits, rr, rbits, r.operands[0].expr, r.operands[1].expr,
+                          const_string(r.file, r.file_length), r.line, r.level);
+}
+
+}  // namespace tt_detail
+}  // namespace test_tools
+}  // namespace vexil

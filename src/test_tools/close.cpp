@@ -37,3 +37,19 @@ assertion_result small_impl(long double v, long double tolerance) { return std::
 }  // namespace tt_detail
 }  // namespace test_tools
 }  // namespace vexil
+
+namespace vexil {
+namespace test_tools {
+namespace tt_detail {
+
+bool report_light_close(light_record const& r, long double l, long double rr, long double tolerance) {
+    assertion_result const ar = r.kind == ct_small ? small_impl(l, tolerance)
+                                                   : close_impl(l, rr, tolerance, r.kind == ct_close);
+    assertion_record const rec{r.level, r.kind,    const_string(r.file, r.file_length), r.line, nullptr,
+                               r.operands, r.operand_count};
+    return report_assertion(ar, rec);
+}
+
+}  // namespace tt_detail
+}  // namespace test_tools
+}  // namespace vexil

@@ -53,3 +53,45 @@ bool report_collections(assertion_result const& ar, char const* const* e, const_
 }  // namespace tt_detail
 }  // namespace test_tools
 }  // namespace vexil
+
+namespace vexil {
+namespace test_tools {
+namespace tt_detail {
+
+namespace {
+
+// An operand of the light header seen as a lazy expression.
+class operand_lazy : public lazy_ostream {
+public:
+    explicit operand_lazy(assertion_operand const& op) noexcept : lazy_ostream(false), m_op(op) {}
+    std::ostream& operator()(std::ostream& os) const override {
+        m_op.print(os, m_op.value);
+        return os;
+    }
+
+private:
+    assertion_operand m_op;
+};
+
+}  // namespace
+
+light_collection_check::light_collection_check() : m_result(new assertion_result(true)), m_count(0) {}
+
+light_collection_check::~light_collection_check() { delete static_cast<assertion_result*>(m_result); }
+
+void light_collection_check::mismatch(std::size_t pos, assertion_operand const& left,
+                                      assertion_operand const& right) {
+    collection_mismatch(*static_cast<assertion_result*>(m_result), m_count, pos, operand_lazy(left),
+                        operand_lazy(right));
+}
+
+bool light_collection_check::report(std::size_t lsize, std::size_t rsize, char const* const* exprs, char const* file,
+                                    std::size_t file_length, std::uint64_t line, tool_level tl) {
+    assertion_result& ar = *static_cast<assertion_result*>(m_result);
+    collection_end(ar, m_count, lsize != rsize, lsize, rsize);
+    return report_collections(ar, exprs, const_string(file, file_length), line, tl);
+}
+
+}  // namespace tt_detail
+}  // namespace test_tools
+}  // namespace vexil

@@ -88,3 +88,24 @@ bool report_pred_with_args(assertion_result const& ar, lazy_ostream const& descr
 }  // namespace tt_detail
 }  // namespace test_tools
 }  // namespace vexil
+
+namespace vexil {
+namespace test_tools {
+namespace tt_detail {
+
+bool report_light_pred_with_args(bool ok, light_record const& r, char const* args_text) {
+    std::vector<std::string> const texts = split_argument_list(args_text, r.operand_count);
+    std::size_t const shown = r.operand_count < max_shown_arguments ? r.operand_count : max_shown_arguments;
+    assertion_operand ops[max_shown_arguments] = {};
+    for (std::size_t i = 0; i < shown; ++i)
+        ops[i] = assertion_operand{texts[i].c_str(), r.operands[i].value, r.operands[i].print};
+    const_string const text(r.text, r.text_length);
+    lazy_ostream const& descr = lazy_ostream::instance() << text;
+    assertion_record const rec{r.level, ct_pred_with_args, const_string(r.file, r.file_length), r.line, &descr, ops,
+                               shown};
+    return report_assertion(assertion_result(ok), rec);
+}
+
+}  // namespace tt_detail
+}  // namespace test_tools
+}  // namespace vexil

@@ -214,6 +214,35 @@ void print_log_value<long double>::operator()(std::ostream& os, long double cons
     print_floating(os, t);
 }
 
+element_flags::element_flags(std::ostream& os) : m_os(os), m_flags(static_cast<long>(os.flags())) {}
+element_flags::~element_flags() { m_os.flags(static_cast<std::ios_base::fmtflags>(m_flags)); }
+
+// ---------------------------------------------------------------- stream_out
+
+void stream_out::put(std::ostream& os, bool v) { os << v; }
+void stream_out::put(std::ostream& os, char v) { os << v; }
+void stream_out::put(std::ostream& os, signed char v) { os << v; }
+void stream_out::put(std::ostream& os, unsigned char v) { os << v; }
+void stream_out::put(std::ostream& os, short v) { os << v; }
+void stream_out::put(std::ostream& os, unsigned short v) { os << v; }
+void stream_out::put(std::ostream& os, int v) { os << v; }
+void stream_out::put(std::ostream& os, unsigned v) { os << v; }
+void stream_out::put(std::ostream& os, long v) { os << v; }
+void stream_out::put(std::ostream& os, unsigned long v) { os << v; }
+void stream_out::put(std::ostream& os, long long v) { os << v; }
+void stream_out::put(std::ostream& os, unsigned long long v) { os << v; }
+void stream_out::put(std::ostream& os, float v) { os << v; }
+void stream_out::put(std::ostream& os, double v) { os << v; }
+void stream_out::put(std::ostream& os, long double v) { os << v; }
+void stream_out::put(std::ostream& os, void const* v) { os << v; }
+void stream_out::put(std::ostream& os, char const* v) {
+    if (v) os << v;
+    else os.setstate(std::ios_base::badbit);  // what streaming a null pointer does where it is defined
+}
+void stream_out::put_text(std::ostream& os, char const* text, std::size_t length) {
+    os << std::string_view(text, length);  // formatted, as a std::string is
+}
+
 }  // namespace tt_detail
 }  // namespace test_tools
 }  // namespace vexil

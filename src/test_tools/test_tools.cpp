@@ -479,3 +479,67 @@ void add_info(lazy_ostream const& msg) { unit_test::framework::add_context(msg, 
 }  // namespace tt_detail
 }  // namespace test_tools
 }  // namespace vexil
+
+// ---------------------------------------------------------------------------
+// The light header's entry points: the same reporting, from plain types.
+
+namespace vexil {
+namespace test_tools {
+namespace tt_detail {
+
+namespace {
+
+// A light message seen as the lazy expression the reporting path takes.
+class light_lazy : public lazy_ostream {
+public:
+    explicit light_lazy(light_message m) noexcept : lazy_ostream(m.print == nullptr), m_msg(m) {}
+    std::ostream& operator()(std::ostream& os) const override {
+        if (m_msg.print) m_msg.print(os, m_msg.chain);
+        return os;
+    }
+
+private:
+    light_message m_msg;
+};
+
+}  // namespace
+
+bool cstring_equal(char const* left, char const* right) { return equal_impl(left, right).predicate_value; }
+bool cstring_equal(wchar_t const* left, wchar_t const* right) { return equal_impl(left, right).predicate_value; }
+
+bool report_light(bool ok, light_record const& r) {
+    const_string const file(r.file, r.file_length);
+    if (r.kind == ct_pred) return report_pred(ok, r.text, r.text_length, file, r.line, r.level);
+    light_lazy const descr(r.message);
+    // A message check always has a description, as VEXIL_TT_LAZY gives one.
+    lazy_ostream const* d = r.kind == ct_msg ? &descr : (r.message.print ? &descr : nullptr);
+    assertion_record const rec{r.level, r.kind, file, r.line, d, r.operands, r.operand_count};
+    return report_assertion(assertion_result(ok), rec);
+}
+
+bool report_light_throw(throw_check_kind kind, int outcome, char const* stmt, char const* exception_type,
+                        char const* pred, char const* file, std::size_t file_length, std::uint64_t line,
+                        tool_level tl) {
+    std::exception_ptr const other = outcome == other_thrown ? std::current_exception() : std::exception_ptr();
+    return report_throw(kind, outcome, other, stmt, exception_type, pred, const_string(file, file_length), line,
+                        tl);
+}
+
+void light_log_message(char const* file, std::size_t file_length, std::uint64_t line, light_message msg) {
+    log_message(const_string(file, file_length), line, light_lazy(msg));
+}
+
+void light_set_checkpoint(char const* file, std::size_t file_length, std::uint64_t line, light_message msg) {
+    set_checkpoint(const_string(file, file_length), line, light_lazy(msg));
+}
+
+void light_add_info(light_message msg) { add_info(light_lazy(msg)); }
+
+light_context_frame::light_context_frame(light_message msg)
+    : frame_id(unit_test::framework::add_context(light_lazy(msg), true)) {}
+
+light_context_frame::~light_context_frame() { unit_test::framework::clear_context(frame_id); }
+
+}  // namespace tt_detail
+}  // namespace test_tools
+}  // namespace vexil

@@ -142,6 +142,9 @@ public:
 }  // namespace decorator
 
 // So that a test module can write `* vexil::unit_test::label("fast")`.
+// After <vexil/test/light.hpp> in the same source, these names are already
+// the light header's decorators, which the collector takes as well.
+#ifndef VEXIL_TEST_LIGHT_DECORATORS
 using decorator::depends_on;
 using decorator::description;
 using decorator::disabled;
@@ -149,9 +152,10 @@ using decorator::enable_if;
 using decorator::enabled;
 using decorator::expected_failures;
 using decorator::label;
-using decorator::precondition;
 using decorator::timeout;
 using decorator::tolerance;
+#endif
+using decorator::precondition;
 
 }  // namespace unit_test
 }  // namespace vexil

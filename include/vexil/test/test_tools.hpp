@@ -23,6 +23,10 @@
 #include <cstdint>
 #include <exception>
 
+#ifdef VEXIL_TEST_LIGHT_HPP
+#include <vexil/test/tools/light_undef.hpp>
+#endif
+
 // ---------------------------------------------------------------------------
 // Macros
 

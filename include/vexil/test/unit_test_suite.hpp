@@ -15,6 +15,7 @@
 #include <vexil/test/test_observer.hpp>
 #include <vexil/test/test_tools.hpp>
 #include <vexil/test/test_tree.hpp>
+#include <vexil/test/tools/core.hpp>
 #include <vexil/test/unit_test_main.hpp>
 
 #include <cstddef>
@@ -32,35 +33,6 @@
 namespace vexil {
 namespace unit_test {
 namespace ut_detail {
-
-// The fixture of test cases declared outside any fixture suite.
-struct nil_t {};
-
-inline bool init_nothing() { return true; }
-
-// Fixtures may provide setup() and teardown(); they run around the body.
-template <typename F>
-inline auto fixture_setup(F& f, int) -> decltype(f.setup(), void()) {
-    f.setup();
-}
-template <typename F>
-inline void fixture_setup(F&, long) {}
-template <typename F>
-inline auto fixture_teardown(F& f, int) -> decltype(f.teardown(), void()) {
-    f.teardown();
-}
-template <typename F>
-inline void fixture_teardown(F&, long) {}
-
-// Constructs the case object (and so its fixture), runs the body, destroys it:
-// a failure in any of these is the test case's own.
-template <typename T, typename... Args>
-inline void run_test_body(Args const&... args) {
-    T t;
-    fixture_setup(t, 0);
-    t.test_method(args...);
-    fixture_teardown(t, 0);
-}
 
 VEXIL_TEST_API std::string template_case_name(const_string name, std::type_info const& type);
 VEXIL_TEST_API std::string data_case_name(std::size_t index);
@@ -179,6 +151,10 @@ using global_configuration_holder =
 }  // namespace ut_detail
 }  // namespace unit_test
 }  // namespace vexil
+
+#ifdef VEXIL_TEST_LIGHT_HPP
+#include <vexil/test/tools/light_undef.hpp>
+#endif
 
 // Test cases outside any fixture suite use no fixture.
 using vexil_auto_test_case_fixture = ::vexil::unit_test::ut_detail::nil_t;

@@ -8,6 +8,7 @@
 #include <vexil/test/config.hpp>
 #include <vexil/test/support/const_string.hpp>
 #include <vexil/test/support/lazy_ostream.hpp>
+#include <vexil/test/tools/core.hpp>
 
 #include <cstdarg>
 #include <cstddef>
@@ -27,40 +28,8 @@ namespace vexil {
 namespace test_tools {
 namespace tt_detail {
 
-enum tool_level : std::uint32_t { tl_warn = 0, tl_check = 1, tl_critical = 2, tl_passed = 3 };
-
-enum check_type : std::uint32_t {
-    ct_pred = 0,
-    ct_msg = 1,
-    ct_equal = 2,
-    ct_ne = 3,
-    ct_lt = 4,
-    ct_le = 5,
-    ct_gt = 6,
-    ct_ge = 7,
-    ct_close = 8,
-    ct_close_fraction = 9,
-    ct_small = 10,
-    ct_bitwise_equal = 11,
-    ct_pred_with_args = 12,
-    ct_equal_coll = 13,
-    ct_built_assertion = 14
-};
-
 // ---------------------------------------------------------------------------
 // The calling contract: one call per assertion, with one record.
-
-// Prints the value an operand points to.
-using value_printer = void (*)(std::ostream& os, void const* value);
-
-// One operand of an assertion: its text as written and, when the sentence
-// shows it, its value as a pointer plus the printer that knows its type. The
-// value is printed only when some logger takes the entry.
-struct assertion_operand {
-    char const* expr;
-    void const* value;
-    value_printer print;  // null when the value is not shown
-};
 
 // One assertion as the macros hand it to the library. Which operands a check
 // kind carries, in order:
@@ -175,14 +144,6 @@ VEXIL_TEST_API void collection_end(assertion_result& ar, std::size_t count, bool
                                    std::size_t rsize);
 
 
-// Exceptions: what the statement of a throw check did.
-enum throw_check_kind : std::uint32_t { tck_throw = 0, tck_no_throw = 1, tck_exception = 2 };
-enum throw_outcome : int {
-    nothing_thrown = 0,
-    expected_thrown = 1,     // and the predicate, if any, is satisfied
-    other_thrown = 2,
-    expected_rejected = 3    // the expected exception fails the predicate
-};
 // The outcome travels as an int: the exported symbol stays that of earlier releases.
 VEXIL_TEST_API bool report_throw(throw_check_kind kind, int outcome, std::exception_ptr const& other,
                                  char const* stmt, char const* exception_type, char const* pred,

@@ -4,22 +4,39 @@
 // The comparison operators of the checks and of VEXIL_TEST: each evaluates
 // its operator and names the one that holds when it fails.
 
-#include <vexil/test/tools/backend.hpp>
+#include <vexil/test/tools/core.hpp>
 
-#include <type_traits>
+#include <cstddef>
 
 namespace vexil {
 namespace test_tools {
 namespace tt_detail {
 
+// Whether T, as deduced from an operand, is a C string of C. Written out,
+// without <type_traits>, so that the light header can use it.
+template <typename T, typename C>
+struct is_c_string_of {
+    static constexpr bool value = false;
+};
+template <typename C>
+struct is_c_string_of<C*, C> {
+    static constexpr bool value = true;
+};
+template <typename C>
+struct is_c_string_of<C const*, C> {
+    static constexpr bool value = true;
+};
+template <typename C, std::size_t N>
+struct is_c_string_of<C[N], C> {
+    static constexpr bool value = true;
+};
+template <typename T, typename C>
+struct is_c_string_of<T const, C> : is_c_string_of<T, C> {};
+
 template <typename T>
-struct is_cstring
-    : std::integral_constant<bool, std::is_same<typename std::decay<T>::type, char*>::value ||
-                                       std::is_same<typename std::decay<T>::type, char const*>::value> {};
+using is_cstring = is_c_string_of<T, char>;
 template <typename T>
-struct is_wcstring
-    : std::integral_constant<bool, std::is_same<typename std::decay<T>::type, wchar_t*>::value ||
-                                       std::is_same<typename std::decay<T>::type, wchar_t const*>::value> {};
+using is_wcstring = is_c_string_of<T, wchar_t>;
 
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
@@ -34,9 +51,9 @@ struct equal_op {
     template <typename L, typename R>
     static bool eval(L const& l, R const& r) {
         if constexpr (is_cstring<L>::value && is_cstring<R>::value)
-            return equal_impl(static_cast<char const*>(l), static_cast<char const*>(r)).predicate_value;
+            return cstring_equal(static_cast<char const*>(l), static_cast<char const*>(r));
         else if constexpr (is_wcstring<L>::value && is_wcstring<R>::value)
-            return equal_impl(static_cast<wchar_t const*>(l), static_cast<wchar_t const*>(r)).predicate_value;
+            return cstring_equal(static_cast<wchar_t const*>(l), static_cast<wchar_t const*>(r));
         else
             return static_cast<bool>(l == r);
     }

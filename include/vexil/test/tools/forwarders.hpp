@@ -7,6 +7,7 @@
 #include <vexil/test/config.hpp>
 #include <vexil/test/tools/backend.hpp>
 #include <vexil/test/tools/comparison.hpp>
+#include <vexil/test/tools/core.hpp>
 #include <vexil/test/tools/printers.hpp>
 
 #include <cstddef>
@@ -17,60 +18,7 @@ namespace vexil {
 namespace test_tools {
 namespace tt_detail {
 
-// ---------------------------------------------------------------------------
-// The shortcut of a passed assertion. The library arms it while a test case
-// body runs in a configuration where a passed assertion changes nothing but
-// the case's count of passed assertions: no logger takes passed assertions,
-// no observer but the library's own, no context frame waiting to be dropped,
-// no log entry open. What is left of the entry protocol is the restore of the
-// loggers' stream format state, so the shortcut is taken only while every
-// enabled logger's stream still has the state the entry would restore;
-// otherwise, and whenever anything else changes, the assertion goes through
-// report_assertion.
-//
-// There is one state per thread and only the thread running the tree ever has
-// its state armed: assertions of other threads always take the locked path.
-// The count collects here and reaches the case's results when the body ends.
-// The state is a block the library publishes in plain types, so that reading
-// it needs no standard header: for each stream, where the stream keeps its
-// format state (precision, width and flags, side by side as the standard
-// library lays them out; the library checks that before arming) and the
-// values the entry would restore.
-struct passed_shortcut_stream {
-    std::int64_t const* fields;
-    std::int64_t precision;
-    std::int64_t width;
-    std::uint32_t flags;
-
-    bool unchanged() const noexcept {
-        return fields[0] == precision && fields[1] == width &&
-               *reinterpret_cast<std::uint32_t const*>(fields + 2) == flags;
-    }
-};
-
-struct passed_shortcut_block {
-    static constexpr unsigned max_streams = 4;
-
-    bool armed;  // may be revoked from another thread: accessed atomically
-    unsigned stream_count;
-    std::uint64_t passed;
-    passed_shortcut_stream streams[max_streams];
-};
-
-// Initial-exec: one %fs-relative access, no call, from the test module.
-VEXIL_TEST_API extern __thread passed_shortcut_block passed_shortcut __attribute__((tls_model("initial-exec")));
-
-// True when the passed assertion has been counted and nothing else is due.
-inline bool take_passed_shortcut() noexcept {
-    passed_shortcut_block& s = passed_shortcut;
-    if (!__atomic_load_n(&s.armed, __ATOMIC_RELAXED)) return false;
-    // One enabled logger is the usual case: checked without a loop.
-    if (s.stream_count != 0 && !s.streams[0].unchanged()) return false;
-    for (unsigned i = 1; i < s.stream_count; ++i)
-        if (!s.streams[i].unchanged()) return false;
-    ++s.passed;
-    return true;
-}
+// The shortcut of a passed assertion (take_passed_shortcut) is in tools/core.hpp.
 
 // ---------------------------------------------------------------------------
 // The forwarders: one per family of checks, each ending in one back-end call.

@@ -9,6 +9,7 @@
 
 #include <vexil/test/config.hpp>
 #include <vexil/test/support/lazy_ostream.hpp>
+#include <vexil/test/tools/core.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -35,17 +36,10 @@ struct has_output_operator<T, std::void_t<decltype(std::declval<std::ostream&>()
 VEXIL_TEST_API std::string readable_type_name(std::type_info const& ti);
 VEXIL_TEST_API void print_unprintable(std::ostream& os, std::type_info const& ti);
 
-// Out-of-line pieces of the composite printers.
-VEXIL_TEST_API void print_quoted(std::ostream& os, char const* text, std::size_t length);
-VEXIL_TEST_API void print_quoted(std::ostream& os, char c);
-VEXIL_TEST_API void print_address(std::ostream& os, void const* p);
+// Out-of-line pieces of the composite printers (the others are in tools/core.hpp).
 VEXIL_TEST_API void print_wide(std::ostream& os, wchar_t const* text, std::size_t length);
 VEXIL_TEST_API void print_wide_quoted(std::ostream& os, wchar_t const* text, std::size_t length);
-VEXIL_TEST_API void print_duration_unit(std::ostream& os, std::intmax_t num, std::intmax_t den);
-VEXIL_TEST_API void print_range_rest(std::ostream& os, std::size_t size);
 
-template <typename T>
-struct print_log_value;
 
 // ---------------------------------------------------------------------------
 // What kind of value a type without a printer of its own is. Only the types
@@ -164,8 +158,6 @@ void print_element(std::ostream& os, T const& v) {
     os.flags(flags);
 }
 
-// At most this many elements of a range are printed.
-constexpr std::size_t max_printed_elements = 32;
 
 template <typename T>
 void print_range(std::ostream& os, T const& range) {
@@ -182,21 +174,7 @@ void print_range(std::ostream& os, T const& range) {
         // A range of itself (one-element views of a path-like type) would never end.
         print_unprintable(os, typeid(T));
     } else {
-        os << "{ ";
-        std::size_t n = 0;
-        for (; it != last; ++it, ++n) {
-            if (n == max_printed_elements) break;
-            if (n != 0) os << ", ";
-            // Proxies (vector<bool>) print as the value they stand for.
-            element const& e = *it;
-            print_element(os, e);
-        }
-        if (it != last) {
-            for (; it != last; ++it) ++n;
-            print_range_rest(os, n);
-        } else {
-            os << " }";
-        }
+        print_range_elements<element>(os, it, last, [](std::ostream& o, element const& e) { print_element(o, e); });
     }
 }
 
@@ -251,34 +229,6 @@ struct print_log_value {
         }
     }
 };
-
-#define VEXIL_TT_DECLARE_PRINTER(T)                                 \
-    template <>                                                     \
-    struct VEXIL_TEST_API print_log_value<T> {                      \
-        using vexil_builtin_printer = void;                         \
-        void operator()(std::ostream& os, T const& t) const;        \
-    }
-
-VEXIL_TT_DECLARE_PRINTER(bool);
-VEXIL_TT_DECLARE_PRINTER(char);
-VEXIL_TT_DECLARE_PRINTER(signed char);
-VEXIL_TT_DECLARE_PRINTER(unsigned char);
-VEXIL_TT_DECLARE_PRINTER(char const*);
-VEXIL_TT_DECLARE_PRINTER(char*);
-VEXIL_TT_DECLARE_PRINTER(wchar_t const*);
-VEXIL_TT_DECLARE_PRINTER(wchar_t*);
-VEXIL_TT_DECLARE_PRINTER(std::nullptr_t);
-VEXIL_TT_DECLARE_PRINTER(std::byte);
-VEXIL_TT_DECLARE_PRINTER(float);
-VEXIL_TT_DECLARE_PRINTER(double);
-VEXIL_TT_DECLARE_PRINTER(long double);
-
-#undef VEXIL_TT_DECLARE_PRINTER
-
-template <std::size_t N>
-struct print_log_value<char[N]> : print_log_value<char const*> {};
-template <std::size_t N>
-struct print_log_value<wchar_t[N]> : print_log_value<wchar_t const*> {};
 
 template <typename T>
 struct print_helper_t {

@@ -1,0 +1,21 @@
+# Script mode: compiles <vexil/test/light.hpp> alone with COMPILER and the
+# strict warnings, then lists the headers it pulls in: none of the standard
+# library's heavy ones may be among them.
+set(flags -std=c++17 -fsyntax-only -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wold-style-cast -Werror
+  -I${INCLUDE} -I${GENERATED})
+file(WRITE ${WORK}/light_alone.cpp "#include <vexil/test/light.hpp>\n")
+execute_process(COMMAND ${COMPILER} ${flags} ${WORK}/light_alone.cpp RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${COMPILER}: light.hpp does not compile alone:\n${err}")
+endif()
+execute_process(COMMAND ${COMPILER} -std=c++17 -M -I${INCLUDE} -I${GENERATED} ${WORK}/light_alone.cpp
+  RESULT_VARIABLE rc OUTPUT_VARIABLE deps ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${COMPILER} -M failed:\n${err}")
+endif()
+foreach(heavy string ostream istream sstream memory vector type_traits utility tuple exception iterator
+    string_view functional algorithm)
+  if(deps MATCHES "/${heavy}[ \\\\\n]" OR deps MATCHES "/${heavy}$")
+    message(FATAL_ERROR "light.hpp includes <${heavy}> (${COMPILER})")
+  endif()
+endforeach()
