@@ -1,6 +1,6 @@
 // Assertion reporting: the one call every assertion ends in and its sentences.
 #include "execution_monitor/exception_description.hpp"
-#include "framework/tool_lock.hpp"
+#include "execution_monitor/tool_lock.hpp"
 #include "test_tools/built_assertion.hpp"
 
 #include <vexil/test/execution_monitor.hpp>

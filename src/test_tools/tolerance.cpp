@@ -1,6 +1,6 @@
 // Tolerant comparisons in VEXIL_TEST: the closeness rule, the sentences, and
 // the default tolerance that a decorator gives the cases of a unit.
-#include "framework/tool_lock.hpp"
+#include "execution_monitor/tool_lock.hpp"
 #include "test_tools/built_assertion.hpp"
 #include "test_tools/close.hpp"
 
