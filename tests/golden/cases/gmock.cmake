@@ -13,6 +13,7 @@ foreach(src IN LISTS VEXIL_GOLDEN_GMOCK_MODULES)
     message(FATAL_ERROR "two golden modules are named ${name}")
   endif()
   set(VEXIL_GOLDEN_SUBSYSTEM_${name} gmock)
+  set(VEXIL_GOLDEN_SOURCE_DIR_${name} ${CMAKE_CURRENT_SOURCE_DIR}/gmock)
   add_executable(gm_${name} ${src})
   target_link_libraries(gm_${name} PRIVATE vexil_gmock)
   # As strict users compile: the add-on's header and macros must stay clean.
@@ -35,6 +36,8 @@ golden(gmock_failures gmock_failures ARGS ${VEXIL_GMOCK_REPORT})
 golden(gmock_failures_success gmock_failures ARGS --run_test=passing --log_level=success --report_level=no)
 golden(gmock_matchers gmock_matchers ARGS --log_level=warning ${VEXIL_GMOCK_REPORT})
 golden(gmock_matchers_success gmock_matchers ARGS --run_test=passing --log_level=success --report_level=no)
+# A verification inside a check counts a mock's satisfied expectations.
+golden(gmock_verify_counted gmock_verify_counted ARGS --report_level=short --report_sink=stdout)
 
 # The JUnit document of a failing mock case.
 golden(gmock_junit gmock_junit ARGS --logger=JUNIT,error,junit.xml --report_level=no FILES junit.xml)
