@@ -26,14 +26,6 @@ bool report_bitwise(unsigned long long l, std::size_t lbits, unsigned long long 
     return report_assertion(ar, plain_record(tl, ct_bitwise_equal, file, line, ops, 2));
 }
 
-}  // namespace tt_detail
-}  // namespace test_tools
-}  // namespace vexil
-
-namespace vexil {
-namespace test_tools {
-namespace tt_detail {
-
 bool report_light_bitwise(light_record const& r, unsigned long long l, std::size_t lbits, unsigned long long rr,
                           std::size_t rbits) {
     return report_bitwise(l, lbits, rr, rbits, r.operands[0].expr, r.operands[1].expr,

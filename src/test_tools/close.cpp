@@ -34,14 +34,6 @@ assertion_result close_impl(long double l, long double r, long double tolerance,
 
 assertion_result small_impl(long double v, long double tolerance) { return std::fabs(v) <= tolerance; }
 
-}  // namespace tt_detail
-}  // namespace test_tools
-}  // namespace vexil
-
-namespace vexil {
-namespace test_tools {
-namespace tt_detail {
-
 bool report_light_close(light_record const& r, long double l, long double rr, long double tolerance) {
     assertion_result const ar = r.kind == ct_small ? small_impl(l, tolerance)
                                                    : close_impl(l, rr, tolerance, r.kind == ct_close);

@@ -50,14 +50,6 @@ bool report_collections(assertion_result const& ar, char const* const* e, const_
     return report_assertion(ar, lazy_ostream::instance(), file, line, tl, ct_equal_coll, 4, e[0], e[1], e[2], e[3]);
 }
 
-}  // namespace tt_detail
-}  // namespace test_tools
-}  // namespace vexil
-
-namespace vexil {
-namespace test_tools {
-namespace tt_detail {
-
 namespace {
 
 // An operand of the light header seen as a lazy expression.

@@ -85,14 +85,6 @@ bool report_pred_with_args(assertion_result const& ar, lazy_ostream const& descr
     return report_assertion(ar, rec);
 }
 
-}  // namespace tt_detail
-}  // namespace test_tools
-}  // namespace vexil
-
-namespace vexil {
-namespace test_tools {
-namespace tt_detail {
-
 bool report_light_pred_with_args(bool ok, light_record const& r, char const* args_text) {
     std::vector<std::string> const texts = split_argument_list(args_text, r.operand_count);
     std::size_t const shown = r.operand_count < max_shown_arguments ? r.operand_count : max_shown_arguments;

@@ -476,16 +476,8 @@ void set_checkpoint(const_string file, std::uint64_t line, lazy_ostream const& m
 
 void add_info(lazy_ostream const& msg) { unit_test::framework::add_context(msg, false); }
 
-}  // namespace tt_detail
-}  // namespace test_tools
-}  // namespace vexil
-
 // ---------------------------------------------------------------------------
 // The light header's entry points: the same reporting, from plain types.
-
-namespace vexil {
-namespace test_tools {
-namespace tt_detail {
 
 namespace {
 
