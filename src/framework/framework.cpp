@@ -3,6 +3,7 @@
 #include "execution_monitor/signal_handler.hpp"
 #include "framework/framework_state.hpp"
 #include "framework/passed_shortcut.hpp"
+#include "log/configuration_epoch.hpp"
 #include "log/sink_access.hpp"
 #include "log/thread_object.hpp"
 #include "results/results_access.hpp"
@@ -235,12 +236,12 @@ test_unit_id current_test_case_id() { return s_frk_state().current_test_unit_id;
 
 void register_observer(test_observer& to) {
     s_frk_state().observers.insert(&to);
-    impl::passed_shortcut_revoke();
+    unit_test::ut_detail::configuration_changed();
 }
 
 void deregister_observer(test_observer& to) {
     s_frk_state().observers.erase(&to);
-    impl::passed_shortcut_revoke();
+    unit_test::ut_detail::configuration_changed();
 }
 
 void register_global_fixture(global_fixture& gf) { s_frk_state().global_fixtures.insert(&gf); }

@@ -3,6 +3,7 @@
 #include "framework/passed_shortcut.hpp"
 
 #include "framework/framework_state.hpp"
+#include "log/configuration_epoch.hpp"
 #include "execution_monitor/tool_lock.hpp"
 #include "results/results_access.hpp"
 
@@ -67,28 +68,22 @@ bool publish_streams(passed_shortcut_state const&, passed_shortcut_block& to) {
 #endif
 
 struct shortcut_conditions {
-    bool body_ready;  // armed for the running body, not revoked since
+    std::uint64_t epoch;  // the configuration the running body was armed in; 0: none
     bool entry_open;
     bool dropped_frames;
     test_unit_id case_id;  // whose results the count goes to
 };
 
-// Each thread's own; only the run thread's body_ready is ever set.
+// Each thread's own; only the run thread's epoch is ever set. A change of
+// configuration on any thread moves the global epoch past it.
 __thread shortcut_conditions t_conditions __attribute__((tls_model("initial-exec"))) = {};
 
-// The run thread's state while its shortcut is armed, for a revocation made
-// on another thread. Changed and read under the tool lock.
-passed_shortcut_block* s_armed_state = nullptr;
-shortcut_conditions* s_armed_conditions = nullptr;
-
+// Only the owning thread writes its block.
 void publish(passed_shortcut_block& s, shortcut_conditions const& c) {
-    __atomic_store_n(&s.armed, c.body_ready && !c.entry_open && !c.dropped_frames, __ATOMIC_RELAXED);
+    s.armed_epoch = c.entry_open || c.dropped_frames ? 0 : c.epoch;
 }
 
-void update_own() {
-    tool_lock const lock;
-    publish(test_tools::tt_detail::passed_shortcut, t_conditions);
-}
+void update_own() { publish(test_tools::tt_detail::passed_shortcut, t_conditions); }
 
 void flush_count(passed_shortcut_block& s, shortcut_conditions const& c) {
     if (s.passed == 0) return;
@@ -97,17 +92,6 @@ void flush_count(passed_shortcut_block& s, shortcut_conditions const& c) {
 }
 
 }  // namespace
-
-void passed_shortcut_revoke() {
-    tool_lock const lock;
-    t_conditions.body_ready = false;
-    publish(test_tools::tt_detail::passed_shortcut, t_conditions);
-    // Made on another thread: the run thread's body loses its shortcut too.
-    if (s_armed_state && s_armed_state != &test_tools::tt_detail::passed_shortcut) {
-        s_armed_conditions->body_ready = false;
-        publish(*s_armed_state, *s_armed_conditions);
-    }
-}
 
 void passed_shortcut_entry_open(bool open) {
     if (t_conditions.entry_open == open) return;
@@ -129,31 +113,30 @@ void passed_shortcut_flush() {
 }
 
 passed_shortcut_scope::passed_shortcut_scope(test_unit_id case_id, bool only_library_observers) {
+    // Under the lock a configuration change cannot fall between reading the
+    // epoch and reading the configuration it stands for.
     tool_lock const lock;
     passed_shortcut_block& s = test_tools::tt_detail::passed_shortcut;
     shortcut_conditions& c = t_conditions;
-    c.body_ready = false;
+    c.epoch = 0;
     c.case_id = case_id;
     s.passed = 0;
     std::vector<state::context_frame> const& frames = this_thread_context().frames;
     c.dropped_frames =
         std::any_of(frames.begin(), frames.end(), [](state::context_frame const& f) { return !f.sticky; });
+    std::uint64_t const epoch = ut_detail::current_configuration_epoch();
     passed_shortcut_state streams{};
     if (only_library_observers && ut_detail::log_allows_passed_shortcut(streams) && publish_streams(streams, s))
-        c.body_ready = true;
-    s_armed_state = &s;
-    s_armed_conditions = &c;
+        c.epoch = epoch;
     publish(s, c);
 }
 
 passed_shortcut_scope::~passed_shortcut_scope() {
     tool_lock const lock;
     passed_shortcut_block& s = test_tools::tt_detail::passed_shortcut;
-    t_conditions.body_ready = false;
+    t_conditions.epoch = 0;
     publish(s, t_conditions);
     flush_count(s, t_conditions);
-    s_armed_state = nullptr;
-    s_armed_conditions = nullptr;
 }
 
 }  // namespace impl

@@ -2,9 +2,10 @@
 #define VEXIL_SRC_FRAMEWORK_PASSED_SHORTCUT_HPP
 
 // Who arms and disarms the shortcut of a passed assertion (declared with the
-// assertion functions): the executor around a test case body. What revokes it
-// (everything that could give a passed assertion another effect while the
-// body runs) is declared in log/framework_link.hpp, for the layers below.
+// assertion functions): the executor around a test case body. What turns it
+// off while the body runs is a move of the configuration epoch
+// (log/configuration_epoch.hpp) and the per-thread conditions declared in
+// log/framework_link.hpp.
 #include "log/framework_link.hpp"
 
 #include <vexil/test/test_tree.hpp>

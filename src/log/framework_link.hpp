@@ -3,8 +3,9 @@
 
 // What the log and the results tell the run, and ask of it: declared here,
 // below the framework, and defined by the framework (the passed-assertion
-// shortcut, the shards), except log_allows_passed_shortcut, which the log
-// defines for the shortcut. The layers below include this instead of the
+// shortcut's per-thread conditions, the shards), except
+// log_allows_passed_shortcut, which the log defines for the shortcut. A change
+// of configuration goes through log/configuration_epoch.hpp instead. The layers below include this instead of the
 // framework's own headers.
 #include <vexil/test/test_tree.hpp>
 
@@ -35,9 +36,6 @@ namespace unit_test {
 namespace framework {
 namespace impl {
 
-// A change of loggers, thresholds, streams or observers: off until the next
-// body, also when the change is made on another thread.
-void passed_shortcut_revoke();
 // A log entry is open (the next one would close it) or closed again.
 void passed_shortcut_entry_open(bool open);
 // Whether context frames that the next entry would drop exist.

@@ -3,6 +3,7 @@
 // complete.
 #include <vexil/test/output/junit_log_formatter.hpp>
 
+#include "log/configuration_epoch.hpp"
 #include "log/framework_link.hpp"
 #include "log/file_sink.hpp"
 #include "log/xml_attribute.hpp"
@@ -357,13 +358,14 @@ void junit_log_formatter::log_entry_context(std::ostream&, log_level, const_stri
 void junit_log_formatter::entry_context_finish(std::ostream&, log_level) {}
 
 void junit_log_formatter::set_log_level(log_level l) {
-    framework::impl::passed_shortcut_revoke();
     if (l == log_unit_scope)
         internal_level = log_success;
     else if (l > log_error)
         internal_level = log_error;
     else
         internal_level = l;
+    // A passed assertion may now have to be logged.
+    unit_test::ut_detail::configuration_changed();
 }
 
 std::string junit_log_formatter::get_default_stream_description() const {

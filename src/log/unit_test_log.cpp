@@ -4,6 +4,7 @@
 
 #include "log/log_admission.hpp"
 
+#include "log/configuration_epoch.hpp"
 #include "log/framework_link.hpp"
 #include "log/thread_object.hpp"
 #include "execution_monitor/tool_lock.hpp"
@@ -23,6 +24,13 @@
 #include <vector>
 
 namespace vexil {
+namespace test_tools {
+namespace tt_detail {
+// Not 0: a block that was never armed holds 0.
+std::uint64_t configuration_epoch = 1;
+}  // namespace tt_detail
+}  // namespace test_tools
+
 namespace unit_test {
 
 namespace {
@@ -146,10 +154,10 @@ log_checkpoint_data& this_thread_checkpoint() {
     return t_checkpoint.data;
 }
 
-// Configuration changes wait for an entry of another thread to end, and take
-// the passed-assertion shortcut away.
+// Configuration changes wait for an entry of another thread to end, and move
+// the configuration epoch once made, still under the lock.
 struct config_change {
-    config_change() { framework::impl::passed_shortcut_revoke(); }
+    ~config_change() { ut_detail::configuration_changed(); }
     framework::impl::tool_lock lock;
 };
 

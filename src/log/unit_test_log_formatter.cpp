@@ -2,7 +2,7 @@
 // formatter, and the default level handling.
 #include <vexil/test/unit_test_log_formatter.hpp>
 
-#include "log/framework_link.hpp"
+#include "log/configuration_epoch.hpp"
 
 #include <ios>
 #include <locale>
@@ -52,7 +52,7 @@ lazy_value_buffer& s_lazy_value_buffer() {
 void unit_test_log_formatter::set_log_level(log_level new_log_level) {
     level_threshold = new_log_level;
     // A passed assertion may now have to be logged.
-    framework::impl::passed_shortcut_revoke();
+    unit_test::ut_detail::configuration_changed();
 }
 
 void unit_test_log_formatter::log_entry_value(std::ostream& ostr, lazy_ostream const& value) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace ut = vexil::unit_test;
 
@@ -125,6 +126,13 @@ row const rows[] = {
      },
      restored_to_decimal},
     {"register_observer", [] {}, [] { ut::framework::register_observer(g_observer); },
+     [] { return g_observer.passed == 1; }},
+    // Made on another thread: the body's thread armed the shortcut, not this one.
+    {"set_threshold_level on another thread", [] { log().set_stream(g_sink); },
+     [] { std::thread([] { log().set_threshold_level(ut::log_success); }).join(); },
+     [] { return logged_passed("2 == 2"); }},
+    {"register_observer on another thread", [] { g_observer.passed = 0; },
+     [] { std::thread([] { ut::framework::register_observer(g_observer); }).join(); },
      [] { return g_observer.passed == 1; }},
 };
 
