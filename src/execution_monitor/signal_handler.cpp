@@ -818,7 +818,9 @@ void release_thread_alt_stack(void* buffer) {
         if (current.ss_flags & SS_ONSTACK) return;
         disable_alt_stack();
     }
-    signal_batch::forget_stack(stack);
+    // Only the guarded thread's stack can be the kept one; another thread
+    // must not touch the batch's state.
+    if (on_guarded_thread()) signal_batch::forget_stack(stack);
     ::munmap(stack, execution_monitor::alt_stack_size);
     t_alt_stack = nullptr;
 }
