@@ -81,20 +81,20 @@ execution_monitor::execution_monitor()
       p_detect_fp_exceptions(fpe::fpe_off),
       alt_stack_buffer(nullptr) {}
 
-execution_monitor::~execution_monitor() {
-    detail::signal_batch::forget_stack(alt_stack_buffer);
-    delete[] alt_stack_buffer;
-}
+// The alternate stack is the thread's (thread_alt_stack), not the monitor's:
+// alt_stack_buffer stays null, kept for the layout of the class.
+execution_monitor::~execution_monitor() = default;
 
 void execution_monitor::clear_exception_translators() { translator_chain_head.reset(); }
 
 int execution_monitor::catch_signals(unit_test::ut_detail::callback<int()> const& F) {
     // Where the signal handlers run, so that a stack overflow can be reported.
-    if (p_use_alt_stack && !alt_stack_buffer)
-        alt_stack_buffer = new char[alt_stack_size];
+    // Asked for at every call: a monitor may be used on several threads, and
+    // each thread has its own stack.
+    char* const alt_stack = p_use_alt_stack ? detail::thread_alt_stack() : nullptr;
 
     detail::signal_handler scope(p_catch_system_errors, p_catch_system_errors || p_detect_fp_exceptions != 0,
-                                 p_timeout, p_auto_start_dbg, p_use_alt_stack ? alt_stack_buffer : nullptr);
+                                 p_timeout, p_auto_start_dbg, alt_stack);
 
     // The mask is not saved here: opening the scope read it already, and the
     // jump back restores it from there (unblocking the signal being handled).

@@ -17,6 +17,7 @@
 #include <link.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/syscall.h>
 #include <ucontext.h>
 #include <unistd.h>
@@ -608,7 +609,8 @@ namespace detail {
 // ---------------------------------------------------------------------------
 // signal_action
 
-signal_action::signal_action() noexcept : m_sig(0), m_installed(false), m_new_action(), m_old_action() {}
+signal_action::signal_action() noexcept
+    : m_sig(0), m_installed(false), m_park(false), m_from_kept(false), m_choice(0), m_new_action(), m_old_action() {}
 
 namespace {
 
@@ -618,11 +620,16 @@ namespace {
 // a start-up loop writing every entry, faulting in pages no run may use.
 struct kept_disposition {
     bool kept;
+    int choice;  // the handler kept in place (our_action)
     struct sigaction original;
 };
 int s_batch_depth = 0;
 kept_disposition s_kept[NSIG];
 char* s_kept_stack = nullptr;
+// Library calls of the batch under way, and whether the kept handlers and
+// stack are in force as the last call left them with no other code run since.
+int s_library_depth = 0;
+bool s_kept_untouched = false;
 
 void restore_kept(int sig) noexcept {
     if (!s_kept[sig].kept)
@@ -630,6 +637,8 @@ void restore_kept(int sig) noexcept {
     ::sigaction(sig, &s_kept[sig].original, nullptr);
     s_kept[sig].kept = false;
 }
+
+int choice_of(bool attach_dbg, bool on_alt_stack) noexcept { return (attach_dbg ? 1 : 0) | (on_alt_stack ? 2 : 0); }
 
 // Turns the alternate stack off; -1 with errno when sigaltstack fails.
 int disable_alt_stack() noexcept {
@@ -684,7 +693,7 @@ bool is_default(struct sigaction const& a) {
 // The two records are not cleared here: each is filled (by sigaction or field
 // by field) before it is read, and most scopes never touch them.
 signal_action::signal_action(int sig, bool install, bool attach_dbg, char* alt_stack, bool park)
-    : m_sig(sig), m_installed(false), m_park(false), m_from_kept(false) {
+    : m_sig(sig), m_installed(false), m_park(false), m_from_kept(false), m_choice(choice_of(attach_dbg, alt_stack)) {
     bool const in_range = sig > 0 && sig < NSIG;
     park = park && in_range && sig != SIGALRM;
     if (park && !install) {
@@ -697,8 +706,10 @@ signal_action::signal_action(int sig, bool install, bool attach_dbg, char* alt_s
 
     if (park && s_kept[sig].kept) {
         // Ours is still in place unless the previous call replaced it: install
-        // again (one call) instead of reading first.
-        if (::sigaction(m_sig, &our_action(attach_dbg, alt_stack != nullptr), nullptr) == -1)
+        // again (one call) instead of reading first; after library code alone,
+        // the same handler is known to be there.
+        bool const in_place = s_kept_untouched && s_kept[sig].choice == m_choice;
+        if (!in_place && ::sigaction(m_sig, &our_action(attach_dbg, alt_stack != nullptr), nullptr) == -1)
             throw vexil::system_error("sigaction: installing the handler");
         m_installed = true;
         m_park = true;
@@ -752,6 +763,7 @@ signal_action::~signal_action() {
         if (!m_from_kept && !s_kept[m_sig].kept)
             s_kept[m_sig].original = m_old_action;
         s_kept[m_sig].kept = true;
+        s_kept[m_sig].choice = m_choice;
         return;
     }
     ::sigaction(m_sig, &m_old_action, nullptr);
@@ -767,7 +779,12 @@ signal_batch::~signal_batch() {
         flush();
 }
 
+signal_batch::library_calls::library_calls() noexcept { ++s_library_depth; }
+
+signal_batch::library_calls::~library_calls() { --s_library_depth; }
+
 void signal_batch::flush() noexcept {
+    s_kept_untouched = false;
     // Reverse order of installation, as the scopes restore them.
     int const order[] = {SIGALRM, SIGABRT, SIGBUS, SIGSEGV, SIGFPE, SIGILL};
     for (int sig : order)
@@ -780,6 +797,49 @@ bool signal_batch::active() noexcept { return s_batch_depth > 0; }
 void signal_batch::forget_stack(char const* alt_stack) noexcept {
     if (alt_stack && s_kept_stack == alt_stack)
         remove_kept_stack();
+}
+
+// ---------------------------------------------------------------------------
+// The thread's alternate stack
+
+namespace {
+
+__thread char* t_alt_stack __attribute__((tls_model("initial-exec"))) = nullptr;
+pthread_once_t s_alt_stack_key_once = PTHREAD_ONCE_INIT;
+pthread_key_t s_alt_stack_key;
+bool s_alt_stack_key_made = false;
+
+// At the exit of a thread other than the main one. A stack still in force is
+// turned off first, unless a handler runs on it (the mapping then stays).
+void release_thread_alt_stack(void* buffer) {
+    char* const stack = static_cast<char*>(buffer);
+    stack_t current{};
+    if (::sigaltstack(nullptr, &current) == 0 && current.ss_sp == stack && !(current.ss_flags & SS_DISABLE)) {
+        if (current.ss_flags & SS_ONSTACK) return;
+        disable_alt_stack();
+    }
+    // Only the guarded thread's stack can be the kept one; another thread
+    // must not touch the batch's state.
+    if (on_guarded_thread()) signal_batch::forget_stack(stack);
+    ::munmap(stack, execution_monitor::alt_stack_size);
+    t_alt_stack = nullptr;
+}
+
+}  // namespace
+
+char* thread_alt_stack() {
+    if (t_alt_stack) return t_alt_stack;
+    // An anonymous mapping, not the heap: no page of it is touched before a
+    // handler runs there (a heap block of this size is a mapping as well, with
+    // the allocator's header written in its first page).
+    void* const p = ::mmap(nullptr, execution_monitor::alt_stack_size, PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+    if (p == MAP_FAILED) throw vexil::system_error("mmap: mapping the alternate stack");
+    ::pthread_once(&s_alt_stack_key_once,
+                   [] { s_alt_stack_key_made = ::pthread_key_create(&s_alt_stack_key, &release_thread_alt_stack) == 0; });
+    t_alt_stack = static_cast<char*>(p);
+    if (s_alt_stack_key_made) ::pthread_setspecific(s_alt_stack_key, t_alt_stack);
+    return t_alt_stack;
 }
 
 // ---------------------------------------------------------------------------
@@ -844,6 +904,9 @@ signal_handler::signal_handler(bool catch_system_errors, bool catch_fpe, std::ui
         }
 
         bool const park = outermost_in_batch();
+        // Read once: from here on, code other than the library's may run.
+        bool const untouched = park && s_kept_untouched;
+        if (park) s_kept_untouched = false;
         if (park && (!alt_stack || s_kept_stack != alt_stack))
             remove_kept_stack();
         // The handlers run on the monitor's buffer, not on the stack that
@@ -854,8 +917,9 @@ signal_handler::signal_handler(bool catch_system_errors, bool catch_fpe, std::ui
         ours.ss_size = execution_monitor::alt_stack_size;
         ours.ss_flags = 0;
         if (alt_stack && park && s_kept_stack == alt_stack) {
-            // Still ours unless the previous call changed it: install again, one call.
-            if (::sigaltstack(&ours, nullptr) == -1)
+            // Still ours unless the previous call changed it: install again, one call
+            // (none after library code alone).
+            if (!untouched && ::sigaltstack(&ours, nullptr) == -1)
                 throw vexil::system_error("sigaltstack: installing the alternate stack");
             m_installed_alt_stack = true;
             m_park_alt_stack = true;
@@ -960,6 +1024,10 @@ signal_handler::~signal_handler() {
                       << "\t" << std::strerror(err) << std::endl;
         }
     }
+
+    // What the handlers and the stack are at the next call: as left now when
+    // only library code ran in this one.
+    if (outermost_in_batch()) s_kept_untouched = s_library_depth > 0;
 
     s_active_handler = m_prev_handler;
     // The actions are restored by the member destructors: SIGALRM first, SIGILL last.

@@ -89,6 +89,7 @@ private:
     bool m_installed;
     bool m_park;
     bool m_from_kept;
+    int m_choice;  // which of our handlers, on which stack (our_action)
     struct sigaction m_new_action;
     struct sigaction m_old_action;
 };
@@ -107,12 +108,31 @@ public:
     signal_batch(signal_batch const&) = delete;
     signal_batch& operator=(signal_batch const&) = delete;
 
+    // While one lives, the guarded calls of the batch run library code only
+    // (the library's own observers), which changes no disposition, mask or
+    // alternate stack: the next call finds the kept ones as they were left
+    // and opens without installing them again.
+    class library_calls {
+    public:
+        library_calls() noexcept;
+        ~library_calls();
+        library_calls(library_calls const&) = delete;
+        library_calls& operator=(library_calls const&) = delete;
+    };
+
     // Restores whatever is kept now; the batch goes on.
     static void flush() noexcept;
     static bool active() noexcept;
-    // A monitor's buffer is going away: a kept stack inside it is removed.
+    // A stack buffer is going away: a kept stack inside it is removed.
     static void forget_stack(char const* alt_stack) noexcept;
 };
+
+// The calling thread's alternate signal stack (execution_monitor::alt_stack_size
+// bytes), shared by every monitor on the thread: mapped on first need and left
+// untouched until a handler runs on it, so it costs no resident memory. Given
+// back when the thread exits; the main thread's lasts until the process ends.
+// Throws vexil::system_error when it cannot be mapped.
+char* thread_alt_stack();
 
 // How many framework critical sections the calling thread is inside.
 extern __thread unsigned t_critical_depth __attribute__((tls_model("initial-exec")));

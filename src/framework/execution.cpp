@@ -27,6 +27,7 @@
 #include <iostream>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -566,6 +567,9 @@ void run(test_unit_id id, bool continue_test) {
         s_run_announced = true;
         st.in_progress = false;
         counter_t const count = tcc.count;
+        // With a batch, the observers are the library's own.
+        std::optional<vexil::detail::signal_batch::library_calls> library_only;
+        if (batch) library_only.emplace();
         st.notify_ascending([&](test_observer& o) {
             impl::current_unit_scope const scope(id);
             monitor_outcome const outcome =

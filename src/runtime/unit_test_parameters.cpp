@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace vexil {
 namespace unit_test {
 namespace runtime_config {
@@ -395,6 +397,54 @@ void describe_parameters_once(parameters_store const& store) {
     described = true;
 }
 
+// What the parameters hold when neither the command line nor the environment
+// gives a value: each default of register_parameters, as finalize_arguments
+// stores it (same value type; none for the parameters without a default).
+// Stored under the name constants, which outlive the store.
+void set_defaults(arguments_store& arguments) {
+    auto const flag = [&arguments](std::string const& name, bool value) {
+        if (!arguments.has(name)) arguments.set<bool>(name, value);
+    };
+    auto const format = [&arguments](std::string const& name, output_format value) {
+        if (!arguments.has(name)) arguments.set<output_format>(name, value);
+    };
+    auto const list = [&arguments](std::string const& name) {
+        if (!arguments.has(name)) arguments.set<std::vector<std::string>>(name, std::vector<std::string>());
+    };
+    flag(vxrt_auto_start_dbg, false);
+    flag(vxrt_build_info, false);
+    flag(vxrt_catch_sys_errors, true);
+    flag(vxrt_color_output, true);
+    flag(vxrt_detect_fp_except, false);
+    if (!arguments.has(vxrt_detect_mem_leaks)) arguments.set<std::uint64_t>(vxrt_detect_mem_leaks, 1);
+    format(vxrt_list_content, format_invalid);
+    flag(vxrt_list_labels, false);
+    format(vxrt_log_format, format_hrf);
+    if (!arguments.has(vxrt_log_level)) arguments.set<log_level>(vxrt_log_level, log_error);
+    list(vxrt_combined_logger);
+    if (!arguments.has(vxrt_random_seed)) arguments.set<std::uint32_t>(vxrt_random_seed, 0);
+    format(vxrt_report_format, format_hrf);
+    if (!arguments.has(vxrt_report_level)) arguments.set<report_level>(vxrt_report_level, report_confirm);
+    if (!arguments.has(vxrt_report_mem_leaks)) arguments.set<std::string>(vxrt_report_mem_leaks, std::string());
+    flag(vxrt_result_code, true);
+    list(vxrt_run_filters);
+    flag(vxrt_save_test_pattern, false);
+    flag(vxrt_show_progress, false);
+    flag(vxrt_use_alt_stack, true);
+    flag(vxrt_wait_for_debugger, false);
+    flag(vxrt_usage, false);
+    flag(vxrt_version, false);
+}
+
+// Whether any variable of the environment could be one of the parameters'
+// (one pass over the environment instead of a lookup per parameter).
+bool environment_names_parameters() {
+    static char const prefix[] = "VEXIL_TEST_";
+    for (char** e = environ; e && *e; ++e)
+        if (std::strncmp(*e, prefix, sizeof prefix - 1) == 0) return true;
+    return false;
+}
+
 // The prefix a token is parsed under: its leading prefix characters.
 std::string leading_prefix(char const* token) {
     char const* end = token;
@@ -449,13 +499,18 @@ void init(int& argc, char** argv) {
         return p;
     };
 
+    // Most runs give no argument and set no variable: every parameter then has
+    // its default, and the parameters themselves (objects, identities, name
+    // tries) are built only when something reads them.
+    bool const defaults_only = argc <= 1 && !environment_names_parameters();
+
     try {
-        if (parameters.is_empty()) register_parameters(parameters);
+        if (!defaults_only && parameters.is_empty()) register_parameters(parameters);
         arguments.clear();
 
         if (argc > 1) need_parser();
 
-        env::env_detail::fetch_absent(parameters, arguments, env::env_detail::sys_read_var);
+        if (!defaults_only) env::env_detail::fetch_absent(parameters, arguments, env::env_detail::sys_read_var);
         // What `bazel test --test_filter=` sets, when no filter was given.
         if (!arguments.has(vxrt_run_filters)) {
             char const* const only = std::getenv("TESTBRIDGE_TEST_ONLY");
@@ -470,7 +525,10 @@ void init(int& argc, char** argv) {
             if ((no_color && *no_color) || (term && std::strcmp(term, "dumb") == 0))
                 arguments.set<bool>(vxrt_color_output, false);
         }
-        finalize_arguments(parameters, arguments);
+        if (defaults_only)
+            set_defaults(arguments);
+        else
+            finalize_arguments(parameters, arguments);
 
         bool const use_color = color_output_requested();
 

@@ -155,7 +155,8 @@ private:
 
     // Outermost link first; the newest link is innermost.
     std::shared_ptr<translator_chain> translator_chain_head;
-    char* alt_stack_buffer;  // owned
+    // Unused, kept for the layout: the alternate stack is the thread's, shared by its monitors.
+    [[maybe_unused]] char* alt_stack_buffer;
 };
 
 // Free-function spelling of execution_monitor::register_exception_translator.

@@ -150,14 +150,69 @@ TEST_F(SignalBatch, FlushRestoresAtOnceAndAProgramHandlerIsLeftAlone) {
     ::sigaction(SIGABRT, &saved, nullptr);
 }
 
-TEST_F(SignalBatch, AMonitorGoingAwayTakesItsKeptStackWithIt) {
+TEST_F(SignalBatch, AKeptStackIsTheThreadsAndOutlivesTheMonitorThatUsedIt) {
     signal_batch const batch;
     {
         execution_monitor m;
         run(m, [] { return 0; });
-        EXPECT_TRUE(stack_enabled());
     }
-    EXPECT_FALSE(stack_enabled());
+    stack_t current{};
+    ASSERT_EQ(::sigaltstack(nullptr, &current), 0);
+    EXPECT_FALSE(current.ss_flags & SS_DISABLE);
+    EXPECT_EQ(current.ss_sp, vexil::detail::thread_alt_stack());
+    // Still usable by the next monitor: a fault is reported, not fatal.
+    execution_monitor next;
+    EXPECT_EQ(run(next, [] { return ::raise(SIGABRT); }), -static_cast<int>(execution_exception::system_error));
+}
+
+// Calls of library code alone (the library's observers) leave the kept
+// handlers as they are; whatever follows them is guarded as before.
+TEST_F(SignalBatch, AfterLibraryCallsTheHandlersAreInForceAndACallThatReplacesOneIsUndone) {
+    execution_monitor m;
+    signal_batch const batch;
+    {
+        signal_batch::library_calls const library;
+        for (int i = 0; i < 3; ++i) {
+            seen_by_call const seen = seen_during(m, SIGSEGV);
+            EXPECT_EQ(seen.handler, jumping());
+            EXPECT_TRUE(seen.stack);
+        }
+    }
+    // Test code after them: ours in force, and what it changes does not last.
+    EXPECT_EQ(run(m, [] {
+                  if (handler_of(SIGBUS) != jumping() || !stack_enabled()) return 1;
+                  ::signal(SIGBUS, &own_handler);
+                  stack_t off{};
+                  off.ss_flags = SS_DISABLE;
+                  ::sigaltstack(&off, nullptr);
+                  return 0;
+              }),
+              0);
+    seen_by_call const seen = seen_during(m, SIGBUS);
+    EXPECT_EQ(seen.handler, jumping());
+    EXPECT_TRUE(seen.stack);
+    // A fault after library calls is caught by the handler they left in place.
+    {
+        signal_batch::library_calls const library;
+        run(m, [] { return 0; });
+    }
+    EXPECT_EQ(run(m, [] { return ::raise(SIGABRT); }), -static_cast<int>(execution_exception::system_error));
+}
+
+TEST_F(SignalBatch, ALibraryCallWithOtherSettingsInstallsWhatItNeeds) {
+    execution_monitor m;
+    signal_batch const batch;
+    signal_batch::library_calls const library;
+    run(m, [] { return 0; });
+    // Without the alternate stack the kept handler (which runs on it) is not reused as it is.
+    m.p_use_alt_stack = false;
+    struct sigaction during {};
+    run(m, [&during] { return ::sigaction(SIGSEGV, nullptr, &during); });
+    EXPECT_EQ(reinterpret_cast<void*>(during.sa_sigaction), jumping());
+    EXPECT_FALSE(during.sa_flags & SA_ONSTACK);
+    m.p_use_alt_stack = true;
+    run(m, [&during] { return ::sigaction(SIGSEGV, nullptr, &during); });
+    EXPECT_TRUE(during.sa_flags & SA_ONSTACK);
 }
 
 TEST_F(SignalBatch, NestedCallsLeaveTheOuterHandlersInPlace) {
