@@ -155,6 +155,9 @@ VEXIL_TEST_API void print_quoted(std::ostream& os, char c);
 VEXIL_TEST_API void print_address(std::ostream& os, void const* p);
 VEXIL_TEST_API void print_duration_unit(std::ostream& os, std::intmax_t num, std::intmax_t den);
 VEXIL_TEST_API void print_range_rest(std::ostream& os, std::size_t size);
+// Wide text as UTF-8 after an L; quoted, inside a composite.
+VEXIL_TEST_API void print_wide(std::ostream& os, wchar_t const* text, std::size_t length);
+VEXIL_TEST_API void print_wide_quoted(std::ostream& os, wchar_t const* text, std::size_t length);
 
 // At most this many elements of a range are printed.
 constexpr std::size_t max_printed_elements = 32;
