@@ -1,5 +1,5 @@
 # Script mode: compiles <vexil/test/light.hpp> alone with COMPILER and the
-# strict warnings, then lists the headers it pulls in: none of the standard
+# strict warnings (and USES, a source using it, if given), then lists the headers it pulls in: none of the standard
 # library's heavy ones may be among them.
 set(flags -std=c++17 -fsyntax-only -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wold-style-cast -Werror
   -I${INCLUDE} -I${GENERATED})
@@ -7,6 +7,13 @@ file(WRITE ${WORK}/light_alone.cpp "#include <vexil/test/light.hpp>\n")
 execute_process(COMMAND ${COMPILER} ${flags} ${WORK}/light_alone.cpp RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${COMPILER}: light.hpp does not compile alone:\n${err}")
+endif()
+# What a light source uses, compiled the same way.
+if(USES)
+  execute_process(COMMAND ${COMPILER} ${flags} ${USES} RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${COMPILER}: ${USES} does not compile with the strict warnings:\n${err}")
+  endif()
 endif()
 execute_process(COMMAND ${COMPILER} -std=c++17 -M -I${INCLUDE} -I${GENERATED} ${WORK}/light_alone.cpp
   RESULT_VARIABLE rc OUTPUT_VARIABLE deps ERROR_VARIABLE err)
