@@ -413,12 +413,7 @@ inline bool check_binary(L const& l, R const& r, char const* lexpr, char const* 
 
 template <typename T>
 struct is_integer {
-    static constexpr bool value =
-        same<T, bool>::value || same<T, char>::value || same<T, signed char>::value ||
-        same<T, unsigned char>::value || same<T, wchar_t>::value || same<T, char16_t>::value ||
-        same<T, char32_t>::value || same<T, short>::value || same<T, unsigned short>::value ||
-        same<T, int>::value || same<T, unsigned>::value || same<T, long>::value || same<T, unsigned long>::value ||
-        same<T, long long>::value || same<T, unsigned long long>::value || __is_enum(T);
+    static constexpr bool value = plain::is_integral<T>::value || __is_enum(T);
 };
 
 template <typename L, typename R, typename T>
