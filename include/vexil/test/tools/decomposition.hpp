@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ostream>
+#include <type_traits>
 
 namespace vexil {
 namespace test_tools {
@@ -57,6 +58,18 @@ VEXIL_TEST_API bool report_per_element(assertion_result const& ar, lazy_ostream 
                                        const_string file, std::uint64_t line, tool_level tl);
 VEXIL_TEST_API void element_mismatch(assertion_result& ar, std::size_t& count, std::size_t pos,
                                      lazy_ostream const& left, char const* negation, lazy_ostream const& right);
+
+// The values part of a decomposed expression.
+template <typename P, typename L, typename R, typename Op>
+inline void print_operands(std::ostream& os, binary_expr<L, R, Op> const& e) {
+    assertion_operand const ops[] = {operand_of<P>(e.l), operand_of<P>(e.r)};
+    print_expression(os, expression_record{tl_check, "", 0, 0, "", 0, ops, 2, Op::negation()});
+}
+template <typename P, typename T>
+inline void print_operands(std::ostream& os, value_expr<T> const& e) {
+    assertion_operand const op{nullptr, &e.v, std::is_same<T, bool>::value ? nullptr : P::template printer<T>()};
+    print_expression(os, expression_record{tl_check, "", 0, 0, "", 0, &op, 1, nullptr});
+}
 
 // The values part of a decomposed expression, as a lazy expression.
 template <typename E>

@@ -251,31 +251,20 @@ struct tolerant_operands {
 // Each operator under a tolerance: equality is closeness, and an ordering
 // holds strictly only beyond the tolerance.
 template <typename Op>
-struct tolerant;
-template <>
-struct tolerant<equal_op> {
-    static bool eval(bool, bool, bool close) { return close; }
-};
-template <>
-struct tolerant<ne_op> {
-    static bool eval(bool, bool, bool close) { return !close; }
-};
-template <>
-struct tolerant<lt_op> {
-    static bool eval(bool lt, bool, bool close) { return lt && !close; }
-};
-template <>
-struct tolerant<le_op> {
-    static bool eval(bool lt, bool, bool close) { return lt || close; }
-};
-template <>
-struct tolerant<gt_op> {
-    static bool eval(bool, bool gt, bool close) { return gt && !close; }
-};
-template <>
-struct tolerant<ge_op> {
-    static bool eval(bool, bool gt, bool close) { return gt || close; }
-};
+inline bool tolerant_eval(bool lt, bool gt, bool close) {
+    if constexpr (plain::same<Op, equal_op>::value)
+        return close;
+    else if constexpr (plain::same<Op, ne_op>::value)
+        return !close;
+    else if constexpr (plain::same<Op, lt_op>::value)
+        return lt && !close;
+    else if constexpr (plain::same<Op, le_op>::value)
+        return lt || close;
+    else if constexpr (plain::same<Op, gt_op>::value)
+        return gt && !close;
+    else
+        return gt || close;
+}
 
 // ---------------------------------------------------------------------------
 // The reporting. A failed operand reaches the library through a pointer and
@@ -288,8 +277,6 @@ struct passed_by_value {
 };
 template <typename T>
 struct passed_by_value<T*> : plain::yes {};
-template <typename T>
-struct passed_by_value<T* const> : plain::yes {};
 template <>
 struct passed_by_value<decltype(nullptr)> : plain::yes {};
 
@@ -307,48 +294,22 @@ inline assertion_operand operand_of(T const& v) noexcept {
     return assertion_operand{nullptr, &v, P::template printer<T>()};
 }
 
-struct operand_pair {
-    assertion_operand ops[2];
-};
-
-template <typename P, typename L, typename R>
-inline operand_pair operands_of(L const& l, R const& r) noexcept {
-    return operand_pair{{operand_of<P>(l), operand_of<P>(r)}};
-}
-
-inline expression_record with_operands(expression_record rec, assertion_operand const* ops, std::size_t count,
-                                       char const* negation) noexcept {
-    rec.operands = ops;
-    rec.operand_count = count;
-    rec.negation = negation;
-    return rec;
-}
-
 template <typename P, typename T>
-inline bool report_value(bool ok, typename reported_operand<T>::type v, expression_record const& rec) {
+inline bool report_value(bool ok, typename reported_operand<T>::type v, expression_record rec) {
     assertion_operand const op{nullptr, &v, plain::same<T, bool>::value ? nullptr : P::template printer<T>()};
-    return report_expression_outcome(ok, with_operands(rec, &op, 1, nullptr));
+    rec.operands = &op;
+    rec.operand_count = 1;
+    return report_expression_outcome(ok, rec);
 }
 
 template <typename P, typename L, typename R>
 inline bool report_comparison(bool ok, typename reported_operand<L>::type l, typename reported_operand<R>::type r,
-                              char const* negation, expression_record const& rec) {
-    operand_pair const p = operands_of<P>(l, r);
-    return report_expression_outcome(ok, with_operands(rec, p.ops, 2, negation));
-}
-
-// What expression_value and the tests print: the values part of a failure.
-template <typename P, typename L, typename R, typename Op>
-inline void print_operands(std::ostream& os, binary_expr<L, R, Op> const& e) {
-    operand_pair const p = operands_of<P>(e.l, e.r);
-    expression_record const rec{tl_check, "", 0, 0, "", 0, p.ops, 2, Op::negation()};
-    print_expression(os, rec);
-}
-template <typename P, typename T>
-inline void print_operands(std::ostream& os, value_expr<T> const& e) {
-    assertion_operand const op{nullptr, &e.v, plain::same<T, bool>::value ? nullptr : P::template printer<T>()};
-    expression_record const rec{tl_check, "", 0, 0, "", 0, &op, 1, nullptr};
-    print_expression(os, rec);
+                              char const* negation, expression_record rec) {
+    assertion_operand const ops[] = {operand_of<P, L>(l), operand_of<P, R>(r)};
+    rec.operands = ops;
+    rec.operand_count = 2;
+    rec.negation = negation;
+    return report_expression_outcome(ok, rec);
 }
 
 #if defined(__GNUC__)
@@ -364,8 +325,8 @@ template <typename Op, typename A, typename B>
 inline bool compare_elements(A const& a, B const& b, bool tolerant_comparison, tolerance_t t) {
     if constexpr (tolerant_operands<A, B>::value) {
         if (tolerant_comparison)
-            return tolerant<Op>::eval(a < b, a > b,
-                                      within_tolerance(static_cast<long double>(a), static_cast<long double>(b), t));
+            return tolerant_eval<Op>(a < b, a > b,
+                                     within_tolerance(static_cast<long double>(a), static_cast<long double>(b), t));
     }
     return Op::eval(a, b);
 }
@@ -383,7 +344,7 @@ inline bool lexicographically_less(L const& l, R const& r) {
 
 template <typename P, typename Op, typename L, typename R>
 inline bool report_per_element_expression(L const& l, R const& r, expression_modifiers const& m,
-                                          expression_record const& rec) {
+                                          expression_record rec) {
     std::size_t lsize = 0, rsize = 0;
     for (auto it = P::begin(l); it != P::end(l); ++it) ++lsize;
     for (auto it = P::begin(r); it != P::end(r); ++it) ++rsize;
@@ -411,16 +372,18 @@ inline bool report_per_element_expression(L const& l, R const& r, expression_mod
                 check.mismatch(pos, operand_of<P, a_t>(a), Op::negation(), operand_of<P, b_t>(b));
         }
     }
-    operand_pair const p = operands_of<P>(l, r);
-    return check.report(with_operands(rec, p.ops, 2, Op::negation()), lsize, rsize,
-                        m.has_tolerance ? &m.tol : nullptr);
+    assertion_operand const ops[] = {operand_of<P>(l), operand_of<P>(r)};
+    rec.operands = ops;
+    rec.operand_count = 2;
+    rec.negation = Op::negation();
+    return check.report(rec, lsize, rsize, m.has_tolerance ? &m.tol : nullptr);
 }
 
 // per_element and lexicographic choose what is compiled, so they are known
 // from the modifiers' types; the tolerance is a value.
 template <typename P, bool PerElement, bool Lexicographic, typename L, typename R, typename Op>
 inline bool report_binary_expression(binary_expr<L, R, Op> const& e, expression_modifiers const& m,
-                                     expression_record const& rec) {
+                                     expression_record rec) {
     static_assert(!(PerElement && Lexicographic), "per_element() and lexicographic() exclude each other");
     if constexpr (PerElement || Lexicographic) {
         static_assert(P::template is_range<L> && P::template is_range<R>,
@@ -447,10 +410,13 @@ inline bool report_binary_expression(binary_expr<L, R, Op> const& e, expression_
             tolerance_t const t = m.has_tolerance ? m.tol : default_tolerance();
             if (m.has_tolerance || t.value != 0) {
                 bool const close = within_tolerance(static_cast<long double>(e.l), static_cast<long double>(e.r), t);
-                bool const ok = tolerant<Op>::eval(e.l < e.r, e.l > e.r, close);
-                operand_pair const p = operands_of<P>(e.l, e.r);
-                return report_expression_tolerant(ok, with_operands(rec, p.ops, 2, Op::negation()),
-                                                  static_cast<long double>(e.l), static_cast<long double>(e.r), t);
+                bool const ok = tolerant_eval<Op>(e.l < e.r, e.l > e.r, close);
+                assertion_operand const ops[] = {operand_of<P>(e.l), operand_of<P>(e.r)};
+                rec.operands = ops;
+                rec.operand_count = 2;
+                rec.negation = Op::negation();
+                return report_expression_tolerant(ok, rec, static_cast<long double>(e.l),
+                                                  static_cast<long double>(e.r), t);
             }
         }
         bool const ok = e.evaluate();
