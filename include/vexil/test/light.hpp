@@ -21,7 +21,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <iosfwd>
 #include <typeinfo>
 
 #if !defined(VEXIL_TEST_TEST_TOOLS_HPP)  // the umbrella came first: it has all of this

@@ -11,7 +11,25 @@
 
 #include <cstddef>
 #include <cstdint>
+
+// A stream is only ever named by reference here. With libstdc++ (whose
+// configuration <cstddef> brought in) std::ostream is declared as <iosfwd>
+// declares it, without default arguments, which <iosfwd> adds when it comes
+// later: <iosfwd> itself brings <cwchar>, which would cost a light source
+// more than the rest of its headers together. Elsewhere, <iosfwd>.
+#if defined(__GLIBCXX__) && !_GLIBCXX_INLINE_VERSION && !defined(VEXIL_TEST_STD_IOSFWD)
+namespace std __attribute__((__visibility__("default"))) {
+template <typename C>
+struct char_traits;
+template <>
+struct char_traits<char>;
+template <typename C, typename T>
+class basic_ostream;
+typedef basic_ostream<char, char_traits<char>> ostream;
+}  // namespace std
+#else
 #include <iosfwd>
+#endif
 
 namespace vexil {
 namespace test_tools {

@@ -20,7 +20,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <iosfwd>
 
 namespace vexil {
 namespace test_tools {
