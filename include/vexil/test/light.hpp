@@ -6,10 +6,12 @@
 // headers. It includes no heavy standard header: std::ostream is declared,
 // not defined, so every value is printed by the library, into a stream the
 // library supplies, through a printer function this header instantiates.
-// The macros are those of <vexil/test/unit_test.hpp> and give the same text;
-// the sources of one module may use either header. Template and data-driven
-// cases, the test tree, observers, output_test_stream and the runtime
-// parameters need the umbrella.
+// Standard composites (pairs, tuples, variants, containers) are known by
+// shape, so they print once the source has their header, without this one
+// including it. The macros are those of <vexil/test/unit_test.hpp>, VEXIL_TEST
+// included, and give the same text; the sources of one module may use either
+// header. Template and data-driven cases, the test tree, observers,
+// output_test_stream and the runtime parameters need the umbrella.
 
 #include <vexil/test/config.hpp>
 #include <vexil/test/execution_aborted.hpp>

@@ -4,8 +4,9 @@
 // What the light header and the umbrella both declare, in plain types: the
 // assertion vocabulary, the library's printers of the built-in types and the
 // plain-type entry points the light header's macros end in. No standard
-// header beyond <iosfwd> and <cstddef>/<cstdint>: a stream is only ever named
-// by reference, and every value is printed by a call into the library.
+// header beyond <cstddef> and <cstdint> (and <iosfwd> outside libstdc++): a
+// stream is only ever named by reference, and every value is printed by a
+// call into the library.
 
 #include <vexil/test/config.hpp>
 
