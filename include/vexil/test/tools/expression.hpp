@@ -294,8 +294,9 @@ inline assertion_operand operand_of(T const& v) noexcept {
 }
 
 template <typename P, typename T>
-inline bool report_value(bool ok, typename reported_operand<T>::type v, expression_record rec) {
+inline bool report_value(bool ok, typename reported_operand<T>::type v, expression_record const& where) {
     assertion_operand const op{nullptr, &v, plain::same<T, bool>::value ? nullptr : P::template printer<T>()};
+    expression_record rec = where;
     rec.operands = &op;
     rec.operand_count = 1;
     return report_expression_outcome(ok, rec);
@@ -303,8 +304,9 @@ inline bool report_value(bool ok, typename reported_operand<T>::type v, expressi
 
 template <typename P, typename L, typename R>
 inline bool report_comparison(bool ok, typename reported_operand<L>::type l, typename reported_operand<R>::type r,
-                              char const* negation, expression_record rec) {
+                              char const* negation, expression_record const& where) {
     assertion_operand const ops[] = {operand_of<P, L>(l), operand_of<P, R>(r)};
+    expression_record rec = where;
     rec.operands = ops;
     rec.operand_count = 2;
     rec.negation = negation;
@@ -343,7 +345,7 @@ inline bool lexicographically_less(L const& l, R const& r) {
 
 template <typename P, typename Op, typename L, typename R>
 inline bool report_per_element_expression(L const& l, R const& r, expression_modifiers const& m,
-                                          expression_record rec) {
+                                          expression_record const& where) {
     std::size_t lsize = 0, rsize = 0;
     for (auto it = P::begin(l); it != P::end(l); ++it) ++lsize;
     for (auto it = P::begin(r); it != P::end(r); ++it) ++rsize;
@@ -372,6 +374,7 @@ inline bool report_per_element_expression(L const& l, R const& r, expression_mod
         }
     }
     assertion_operand const ops[] = {operand_of<P>(l), operand_of<P>(r)};
+    expression_record rec = where;
     rec.operands = ops;
     rec.operand_count = 2;
     rec.negation = Op::negation();
@@ -382,14 +385,14 @@ inline bool report_per_element_expression(L const& l, R const& r, expression_mod
 // from the modifiers' types; the tolerance is a value.
 template <typename P, bool PerElement, bool Lexicographic, typename L, typename R, typename Op>
 inline bool report_binary_expression(binary_expr<L, R, Op> const& e, expression_modifiers const& m,
-                                     expression_record rec) {
+                                     expression_record const& where) {
     static_assert(!(PerElement && Lexicographic), "per_element() and lexicographic() exclude each other");
     if constexpr (PerElement || Lexicographic) {
         static_assert(P::template is_range<L> && P::template is_range<R>,
                       "per_element() and lexicographic() compare two collections");
     }
     if constexpr (PerElement) {
-        return report_per_element_expression<P, Op>(e.l, e.r, m, rec);
+        return report_per_element_expression<P, Op>(e.l, e.r, m, where);
     } else if constexpr (Lexicographic) {
         bool ok = false;
         if constexpr (plain::same<Op, lt_op>::value)
@@ -403,7 +406,7 @@ inline bool report_binary_expression(binary_expr<L, R, Op> const& e, expression_
         else
             static_assert(dependent_false<Op>::value, "lexicographic() applies to <, <=, > and >=");
         if (ok && take_passed_shortcut()) return true;
-        return report_comparison<P, L, R>(ok, e.l, e.r, Op::negation(), rec);
+        return report_comparison<P, L, R>(ok, e.l, e.r, Op::negation(), where);
     } else {
         if constexpr (tolerant_operands<L, R>::value) {
             tolerance_t const t = m.has_tolerance ? m.tol : default_tolerance();
@@ -411,6 +414,7 @@ inline bool report_binary_expression(binary_expr<L, R, Op> const& e, expression_
                 bool const close = within_tolerance(static_cast<long double>(e.l), static_cast<long double>(e.r), t);
                 bool const ok = tolerant_eval<Op>(e.l < e.r, e.l > e.r, close);
                 assertion_operand const ops[] = {operand_of<P>(e.l), operand_of<P>(e.r)};
+                expression_record rec = where;
                 rec.operands = ops;
                 rec.operand_count = 2;
                 rec.negation = Op::negation();
@@ -420,7 +424,7 @@ inline bool report_binary_expression(binary_expr<L, R, Op> const& e, expression_
         }
         bool const ok = e.evaluate();
         if (ok && take_passed_shortcut()) return true;
-        return report_comparison<P, L, R>(ok, e.l, e.r, Op::negation(), rec);
+        return report_comparison<P, L, R>(ok, e.l, e.r, Op::negation(), where);
     }
 }
 
