@@ -16,6 +16,19 @@ namespace tt_detail {
 // The printer of an operand given as a lazy expression.
 void print_lazy(std::ostream& os, void const* value);
 
+// An operand given as pointer plus printer, seen as a lazy expression.
+class operand_lazy : public lazy_ostream {
+public:
+    explicit operand_lazy(assertion_operand const& op) noexcept : lazy_ostream(false), m_op(op) {}
+    std::ostream& operator()(std::ostream& os) const override {
+        if (m_op.print) m_op.print(os, m_op.value);
+        return os;
+    }
+
+private:
+    assertion_operand m_op;
+};
+
 // What a lazy value prints.
 std::string render(lazy_ostream const& value);
 

@@ -1,4 +1,6 @@
 // Collections compared element by element: the mismatches listed, the sizes.
+#include "test_tools/built_assertion.hpp"
+
 #include <vexil/test/tools/backend.hpp>
 #include <vexil/test/tools/decomposition.hpp>
 
@@ -49,23 +51,6 @@ bool report_collections(assertion_result const& ar, char const* const* e, const_
                         tool_level tl) {
     return report_assertion(ar, lazy_ostream::instance(), file, line, tl, ct_equal_coll, 4, e[0], e[1], e[2], e[3]);
 }
-
-namespace {
-
-// An operand of the light header seen as a lazy expression.
-class operand_lazy : public lazy_ostream {
-public:
-    explicit operand_lazy(assertion_operand const& op) noexcept : lazy_ostream(false), m_op(op) {}
-    std::ostream& operator()(std::ostream& os) const override {
-        m_op.print(os, m_op.value);
-        return os;
-    }
-
-private:
-    assertion_operand m_op;
-};
-
-}  // namespace
 
 light_collection_check::light_collection_check() : m_result(new assertion_result(true)), m_count(0) {}
 

@@ -1,5 +1,5 @@
 # Script mode: compiles <vexil/test/light.hpp> alone with COMPILER and the
-# strict warnings, then lists the headers it pulls in: none of the standard
+# strict warnings (and USES, a source using it, if given), then lists the headers it pulls in: none of the standard
 # library's heavy ones may be among them.
 set(flags -std=c++17 -fsyntax-only -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wold-style-cast -Werror
   -I${INCLUDE} -I${GENERATED})
@@ -8,13 +8,21 @@ execute_process(COMMAND ${COMPILER} ${flags} ${WORK}/light_alone.cpp RESULT_VARI
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${COMPILER}: light.hpp does not compile alone:\n${err}")
 endif()
+# What a light source uses, compiled the same way.
+if(USES)
+  execute_process(COMMAND ${COMPILER} ${flags} ${USES} RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${COMPILER}: ${USES} does not compile with the strict warnings:\n${err}")
+  endif()
+endif()
 execute_process(COMMAND ${COMPILER} -std=c++17 -M -I${INCLUDE} -I${GENERATED} ${WORK}/light_alone.cpp
   RESULT_VARIABLE rc OUTPUT_VARIABLE deps ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${COMPILER} -M failed:\n${err}")
 endif()
+# With libstdc++ not even <iosfwd>: its <cwchar> costs more than the rest.
 foreach(heavy string ostream istream sstream memory vector type_traits utility tuple exception iterator
-    string_view functional algorithm)
+    string_view functional algorithm iosfwd cwchar)
   if(deps MATCHES "/${heavy}[ \\\\\n]" OR deps MATCHES "/${heavy}$")
     message(FATAL_ERROR "light.hpp includes <${heavy}> (${COMPILER})")
   endif()

@@ -6,21 +6,23 @@
 // headers. It includes no heavy standard header: std::ostream is declared,
 // not defined, so every value is printed by the library, into a stream the
 // library supplies, through a printer function this header instantiates.
-// The macros are those of <vexil/test/unit_test.hpp> and give the same text;
-// the sources of one module may use either header. Template and data-driven
-// cases, the test tree, observers, output_test_stream and the runtime
-// parameters need the umbrella.
+// Standard composites (pairs, tuples, variants, containers) are known by
+// shape, so they print once the source has their header, without this one
+// including it. The macros are those of <vexil/test/unit_test.hpp>, VEXIL_TEST
+// included, and give the same text; the sources of one module may use either
+// header. Template and data-driven cases, the test tree, observers,
+// output_test_stream and the runtime parameters need the umbrella.
 
 #include <vexil/test/config.hpp>
 #include <vexil/test/execution_aborted.hpp>
 #include <vexil/test/support/preprocessor.hpp>
 #include <vexil/test/tools/comparison.hpp>
 #include <vexil/test/tools/core.hpp>
+#include <vexil/test/tools/expression.hpp>
 #include <vexil/test/tools/modifiers.hpp>
 
 #include <cstddef>
 #include <cstdint>
-#include <iosfwd>
 #include <typeinfo>
 
 #if !defined(VEXIL_TEST_TEST_TOOLS_HPP)  // the umbrella came first: it has all of this
@@ -33,21 +35,13 @@ VEXIL_TEST_API void print_unprintable(std::ostream& os, std::type_info const& ti
 
 namespace light {
 
-// What <type_traits> and <utility> would give, for the few uses here.
-template <typename T>
-T&& declval() noexcept;
-template <typename...>
-using void_t = void;
-struct no {
-    static constexpr bool value = false;
-};
-struct yes {
-    static constexpr bool value = true;
-};
-template <typename T, typename U>
-struct same : no {};
-template <typename T>
-struct same<T, T> : yes {};
+using plain::declval;
+using plain::no;
+using plain::same;
+using plain::strip;
+using plain::void_t;
+using plain::yes;
+
 template <typename T>
 struct is_pointer : no {};
 template <typename T>
@@ -91,6 +85,12 @@ struct is_text : no {};
 template <typename T>
 struct is_text<T, void_t<typename T::traits_type, decltype(declval<T const&>().size())>>
     : same<typename T::traits_type::char_type, char> {};
+// std::wstring and std::wstring_view.
+template <typename T, typename = void>
+struct is_wide_text : no {};
+template <typename T>
+struct is_wide_text<T, void_t<typename T::traits_type, decltype(declval<T const&>().size())>>
+    : same<typename T::traits_type::char_type, wchar_t> {};
 
 template <typename T>
 inline void put_enum(std::ostream& os, T const& v) {
@@ -139,18 +139,44 @@ template <typename T>
 struct is_duration<T, void_t<typename T::rep, decltype(T::period::num), decltype(T::period::den),
                              decltype(declval<T const&>().count())>> : yes {};
 template <typename T, typename = void>
+struct is_variant : no {};
+template <typename T>
+struct is_variant<T, void_t<decltype(declval<T const&>().index()),
+                            decltype(declval<T const&>().valueless_by_exception())>> : yes {};
+template <typename T, typename = void>
+struct is_pair : no {};
+template <typename T>
+struct is_pair<T, void_t<typename T::first_type, typename T::second_type, decltype(declval<T const&>().first),
+                         decltype(declval<T const&>().second)>> : yes {};
+
+// A tuple, without naming std::tuple: a template of types whose elements
+// get<I> reaches. The get of the user's own header is found by
+// argument-dependent lookup; this one only makes `get<0>(t)` parse.
+template <std::size_t>
+void get() = delete;
+template <typename T>
+struct type_arity {
+    static constexpr std::size_t value = 0;
+};
+template <template <typename...> class TT, typename... A>
+struct type_arity<TT<A...>> {
+    static constexpr std::size_t value = sizeof...(A);
+};
+// Probed only with elements: the get<0> of an empty std::tuple is a hard error.
+template <typename T, bool = (type_arity<T>::value != 0), typename = void>
+struct is_tuple : no {};
+template <typename T>
+struct is_tuple<T, true, void_t<decltype(get<0>(declval<T const&>()))>> : yes {};
+// The empty tuple: a template of no types that is a tuple given one.
+template <typename T>
+struct is_empty_tuple : no {};
+template <template <typename...> class TT>
+struct is_empty_tuple<TT<>> : is_tuple<TT<int>> {};
+
+template <typename T, typename = void>
 struct has_builtin_printer : no {};
 template <typename T>
 struct has_builtin_printer<T, void_t<typename print_log_value<T>::vexil_builtin_printer>> : yes {};
-
-template <typename T>
-struct strip {
-    using type = T;
-};
-template <typename T>
-struct strip<T const> : strip<T> {};
-template <typename T>
-struct strip<T&> : strip<T> {};
 
 template <typename T, typename = void>
 struct element_of {
@@ -202,8 +228,19 @@ void print_element(std::ostream& os, T const& v) {
         print_quoted(os, v, __builtin_strlen(v));
     else if constexpr (same<T, char>::value)
         print_quoted(os, v);
+    else if constexpr (is_wide_text<T>::value)
+        print_wide_quoted(os, v.data(), v.size());
     else
         print_value(os, v);
+}
+
+template <std::size_t I, std::size_t N, typename T>
+void print_tuple_elements(std::ostream& os, T const& t) {
+    if constexpr (I < N) {
+        if constexpr (I != 0) stream_out::put(os, ", ");
+        print_element(os, get<I>(t));
+        print_tuple_elements<I + 1, N>(os, t);
+    }
 }
 
 template <typename T>
@@ -239,6 +276,8 @@ void print_value(std::ostream& os, T const& v) {
         put_enum(os, v);
     else if constexpr (is_text<T>::value)
         stream_out::put_text(os, v.data(), v.size());
+    else if constexpr (is_wide_text<T>::value)
+        print_wide(os, v.data(), v.size());
     else if constexpr (has_output_operator<T>::value)
         os << v;
     else if constexpr (is_duration<T>::value) {
@@ -250,16 +289,52 @@ void print_value(std::ostream& os, T const& v) {
             print_element(os, *v);
         else
             stream_out::put(os, "nullopt");
-    } else if constexpr (is_range<T>::value)
+    } else if constexpr (is_variant<T>::value) {
+        if (v.valueless_by_exception())
+            stream_out::put(os, "valueless");
+        else
+            visit([&os](auto const& alternative) { print_element(os, alternative); }, v);
+    } else if constexpr (is_range<T>::value) {
         print_range(os, v);
-    else
+    } else if constexpr (is_pair<T>::value) {
+        stream_out::put(os, "(");
+        print_element(os, v.first);
+        stream_out::put(os, ", ");
+        print_element(os, v.second);
+        stream_out::put(os, ")");
+    } else if constexpr (is_tuple<T>::value || is_empty_tuple<T>::value) {
+        stream_out::put(os, "(");
+        print_tuple_elements<0, type_arity<T>::value>(os, v);
+        stream_out::put(os, ")");
+    } else {
         print_unprintable(os, typeid(T));
+    }
 }
 
 template <typename T>
 void print_operand(std::ostream& os, void const* value) {
     print_value(os, *static_cast<T const*>(value));
 }
+
+// VEXIL_TEST's printing policy (tools/expression.hpp).
+struct printing {
+    template <typename T>
+    static value_printer printer() noexcept {
+        return &print_operand<T>;
+    }
+    template <typename T>
+    static constexpr bool is_range = light::is_range<T>::value;
+    template <typename T>
+    using element = typename element_of<T>::type;
+    template <typename T>
+    static auto begin(T const& r) {
+        return range_begin(r);
+    }
+    template <typename T>
+    static auto end(T const& r) {
+        return range_end(r);
+    }
+};
 
 // A message: a chain of references to the values streamed, printed by the
 // library when a logger takes it.
@@ -318,24 +393,8 @@ inline bool check_msg(T const& value, light_message msg, char const* file, std::
     return report_light(!!value, r);
 }
 
-// How the reporting path receives an operand: a scalar as a copy, so that a
-// loop variable checked in a hot loop need not live in memory for the sake of
-// the path that reports it; anything else by reference.
-template <typename T>
-struct is_scalar {
-    static constexpr bool value = is_streamed_number<T>::value || is_pointer<T>::value || __is_enum(T);
-};
-template <typename T, bool = is_scalar<T>::value>
-struct report_operand {
-    using type = T const&;
-};
-template <typename T>
-struct report_operand<T, true> {
-    using type = T;
-};
-
 template <typename L, typename R>
-inline bool report_binary(bool ok, typename report_operand<L>::type l, typename report_operand<R>::type r,
+inline bool report_binary(bool ok, typename reported_operand<L>::type l, typename reported_operand<R>::type r,
                           char const* lexpr, char const* rexpr, char const* file, std::size_t file_length,
                           std::uint64_t line, tool_level tl, check_type ct) {
     assertion_operand const ops[] = {{lexpr, &l, &print_operand<L>}, {rexpr, &r, &print_operand<R>}};
@@ -355,12 +414,7 @@ inline bool check_binary(L const& l, R const& r, char const* lexpr, char const* 
 
 template <typename T>
 struct is_integer {
-    static constexpr bool value =
-        same<T, bool>::value || same<T, char>::value || same<T, signed char>::value ||
-        same<T, unsigned char>::value || same<T, wchar_t>::value || same<T, char16_t>::value ||
-        same<T, char32_t>::value || same<T, short>::value || same<T, unsigned short>::value ||
-        same<T, int>::value || same<T, unsigned>::value || same<T, long>::value || same<T, unsigned long>::value ||
-        same<T, long long>::value || same<T, unsigned long long>::value || __is_enum(T);
+    static constexpr bool value = plain::is_integral<T>::value || __is_enum(T);
 };
 
 template <typename L, typename R, typename T>
@@ -538,6 +592,8 @@ using vexil_auto_test_case_fixture = ::vexil::unit_test::ut_detail::nil_t;
 #define VEXIL_LT_TL ::vexil::test_tools::tt_detail
 #define VEXIL_LT_WHERE __FILE__, sizeof(__FILE__) - 1, static_cast<std::uint64_t>(__LINE__)
 #define VEXIL_LT_MSG(M) VEXIL_LT_NS::make_message(VEXIL_LT_NS::message_start{} << M)
+// VEXIL_TEST and VEXIL_IS_DEFINED are in tools/expression.hpp; values print here.
+#define VEXIL_TT_EXPR_PRINTING VEXIL_LT_NS::printing
 
 #define VEXIL_LT_PRED(P, P_TEXT, TL)                                                                 \
     do {                                                                                             \

@@ -17,6 +17,7 @@
 #include <vexil/test/tools/backend.hpp>
 #include <vexil/test/tools/comparison.hpp>
 #include <vexil/test/tools/decomposition.hpp>
+#include <vexil/test/tools/expression.hpp>
 #include <vexil/test/tools/forwarders.hpp>
 #include <vexil/test/tools/printers.hpp>
 
@@ -34,6 +35,8 @@
 #define VEXIL_TT_FILE ::vexil::const_string(__FILE__, sizeof(__FILE__) - 1)
 #define VEXIL_TT_LINE static_cast<std::uint64_t>(__LINE__)
 #define VEXIL_TT_LAZY(M) (::vexil::lazy_ostream::instance() << M)
+// VEXIL_TEST (tools/expression.hpp) prints with print_log_value.
+#define VEXIL_TT_EXPR_PRINTING ::vexil::test_tools::tt_detail::umbrella_printing
 
 // The public macros stringize their arguments themselves, so that the texts
 // in the log are the arguments as written, before any macro expansion.
@@ -119,31 +122,6 @@
                                   "", VEXIL_TT_FILE, VEXIL_TT_LINE, VEXIL_TT_NS::TL);                       \
     } while (false)
 
-// `start <= a == b` is meant to group as written; silence the hint about it.
-#define VEXIL_TT_EXPR(E, E_TEXT, TL)                                                                      \
-    do {                                                                                                  \
-        _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wparentheses\"")             \
-        VEXIL_TT_NS::report_expression(VEXIL_TT_NS::expr_start() <= E, E_TEXT, sizeof(E_TEXT) - 1,        \
-                                       VEXIL_TT_FILE, VEXIL_TT_LINE, VEXIL_TT_NS::TL);                    \
-        _Pragma("GCC diagnostic pop")                                                                     \
-    } while (false)
-
-// With modifiers after the expression (tolerance, per_element, lexicographic).
-#define VEXIL_TT_EXPR_MOD(E, E_TEXT, TL, ...)                                                             \
-    do {                                                                                                  \
-        _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wparentheses\"")             \
-        VEXIL_TT_NS::report_expression(VEXIL_TT_NS::expr_start() <= E, E_TEXT, sizeof(E_TEXT) - 1,        \
-                                       VEXIL_TT_FILE, VEXIL_TT_LINE, VEXIL_TT_NS::TL, __VA_ARGS__);       \
-        _Pragma("GCC diagnostic pop")                                                                     \
-    } while (false)
-
-// VEXIL_TEST(E) or VEXIL_TEST(E, modifier...): the first argument is the expression.
-#define VEXIL_TT_EXPR_SELECT(TL, ...) VEXIL_PP_CAT(VEXIL_TT_EXPR_ARGS_, VEXIL_PP_NARG(__VA_ARGS__))(TL, __VA_ARGS__)
-#define VEXIL_TT_EXPR_ARGS_1(TL, E) VEXIL_TT_EXPR(E, #E, TL)
-#define VEXIL_TT_EXPR_ARGS_2(TL, E, ...) VEXIL_TT_EXPR_MOD(E, #E, TL, __VA_ARGS__)
-#define VEXIL_TT_EXPR_ARGS_3(TL, E, ...) VEXIL_TT_EXPR_MOD(E, #E, TL, __VA_ARGS__)
-#define VEXIL_TT_EXPR_ARGS_4(TL, E, ...) VEXIL_TT_EXPR_MOD(E, #E, TL, __VA_ARGS__)
-
 // Predicates
 #define VEXIL_WARN(P) VEXIL_TT_PRED(P, #P, tl_warn)
 #define VEXIL_CHECK(P) VEXIL_TT_PRED(P, #P, tl_check)
@@ -207,12 +185,6 @@
 #define VEXIL_CHECK_NO_THROW(S) VEXIL_TT_NO_THROW(S, #S, tl_check)
 #define VEXIL_REQUIRE_NO_THROW(S) VEXIL_TT_NO_THROW(S, #S, tl_critical)
 
-// Decomposed expressions: VEXIL_TEST(a == b) prints both operands on failure
-#define VEXIL_TEST_WARN(...) VEXIL_TT_EXPR_SELECT(tl_warn, __VA_ARGS__)
-#define VEXIL_TEST(...) VEXIL_TT_EXPR_SELECT(tl_check, __VA_ARGS__)
-#define VEXIL_TEST_CHECK(...) VEXIL_TT_EXPR_SELECT(tl_check, __VA_ARGS__)
-#define VEXIL_TEST_REQUIRE(...) VEXIL_TT_EXPR_SELECT(tl_critical, __VA_ARGS__)
-
 // Messages, checkpoints, context
 #define VEXIL_TEST_MESSAGE(M)                                                           \
     do {                                                                                \
@@ -233,8 +205,5 @@
     do {                                            \
         VEXIL_TT_NS::add_info(VEXIL_TT_LAZY(M));    \
     } while (false)
-
-// True when SYMBOL is a defined preprocessor symbol.
-#define VEXIL_IS_DEFINED(SYMBOL) VEXIL_TT_NS::is_defined_impl(#SYMBOL, VEXIL_PP_STRINGIZE(= SYMBOL))
 
 #endif

@@ -4,14 +4,33 @@
 // What the light header and the umbrella both declare, in plain types: the
 // assertion vocabulary, the library's printers of the built-in types and the
 // plain-type entry points the light header's macros end in. No standard
-// header beyond <iosfwd> and <cstddef>/<cstdint>: a stream is only ever named
-// by reference, and every value is printed by a call into the library.
+// header beyond <cstddef> and <cstdint> (and <iosfwd> outside libstdc++): a
+// stream is only ever named by reference, and every value is printed by a
+// call into the library.
 
 #include <vexil/test/config.hpp>
 
 #include <cstddef>
 #include <cstdint>
+
+// A stream is only ever named by reference here. With libstdc++ (whose
+// configuration <cstddef> brought in) std::ostream is declared as <iosfwd>
+// declares it, without default arguments, which <iosfwd> adds when it comes
+// later: <iosfwd> itself brings <cwchar>, which would cost a light source
+// more than the rest of its headers together. Elsewhere, <iosfwd>.
+#if defined(__GLIBCXX__) && !_GLIBCXX_INLINE_VERSION && !defined(VEXIL_TEST_STD_IOSFWD)
+namespace std __attribute__((__visibility__("default"))) {
+template <typename C>
+struct char_traits;
+template <>
+struct char_traits<char>;
+template <typename C, typename T>
+class basic_ostream;
+typedef basic_ostream<char, char_traits<char>> ostream;
+}  // namespace std
+#else
 #include <iosfwd>
+#endif
 
 namespace vexil {
 namespace test_tools {
@@ -160,6 +179,9 @@ VEXIL_TEST_API void print_quoted(std::ostream& os, char c);
 VEXIL_TEST_API void print_address(std::ostream& os, void const* p);
 VEXIL_TEST_API void print_duration_unit(std::ostream& os, std::intmax_t num, std::intmax_t den);
 VEXIL_TEST_API void print_range_rest(std::ostream& os, std::size_t size);
+// Wide text as UTF-8 after an L; quoted, inside a composite.
+VEXIL_TEST_API void print_wide(std::ostream& os, wchar_t const* text, std::size_t length);
+VEXIL_TEST_API void print_wide_quoted(std::ostream& os, wchar_t const* text, std::size_t length);
 
 // At most this many elements of a range are printed.
 constexpr std::size_t max_printed_elements = 32;

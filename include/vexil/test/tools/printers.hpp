@@ -36,9 +36,6 @@ struct has_output_operator<T, std::void_t<decltype(std::declval<std::ostream&>()
 VEXIL_TEST_API std::string readable_type_name(std::type_info const& ti);
 VEXIL_TEST_API void print_unprintable(std::ostream& os, std::type_info const& ti);
 
-// Out-of-line pieces of the composite printers (the others are in tools/core.hpp).
-VEXIL_TEST_API void print_wide(std::ostream& os, wchar_t const* text, std::size_t length);
-VEXIL_TEST_API void print_wide_quoted(std::ostream& os, wchar_t const* text, std::size_t length);
 
 
 // ---------------------------------------------------------------------------

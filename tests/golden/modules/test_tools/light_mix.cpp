@@ -10,5 +10,7 @@ VEXIL_TEST_CASE(light_case, *vexil::unit_test::label("light")) {
     int v = 2;
     VEXIL_CHECK_EQUAL(v, 3);
     VEXIL_CHECK_MESSAGE(v == 2, "v is " << v);
+    VEXIL_TEST(v == 3);
+    VEXIL_TEST(v * 0.5 == 1.01, vexil::test_tools::tolerance(0.02));
 }
 VEXIL_TEST_SUITE_END()
