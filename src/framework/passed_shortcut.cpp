@@ -74,16 +74,21 @@ struct shortcut_conditions {
     test_unit_id case_id;  // whose results the count goes to
 };
 
-// Each thread's own; only the run thread's epoch is ever set. A change of
-// configuration on any thread moves the global epoch past it.
+// Each thread's own; only the run thread's epoch is ever set.
 __thread shortcut_conditions t_conditions __attribute__((tls_model("initial-exec"))) = {};
 
-// Only the owning thread writes its block.
+// Under the tool lock: a configuration change in between would otherwise be
+// undone by the store.
 void publish(passed_shortcut_block& s, shortcut_conditions const& c) {
-    s.armed_epoch = c.entry_open || c.dropped_frames ? 0 : c.epoch;
+    bool const on = c.epoch != 0 && !c.entry_open && !c.dropped_frames &&
+                    c.epoch == ut_detail::current_configuration_epoch();
+    __atomic_store_n(&s.armed, on, __ATOMIC_RELAXED);
 }
 
-void update_own() { publish(test_tools::tt_detail::passed_shortcut, t_conditions); }
+void update_own() {
+    tool_lock const lock;
+    publish(test_tools::tt_detail::passed_shortcut, t_conditions);
+}
 
 void flush_count(passed_shortcut_block& s, shortcut_conditions const& c) {
     if (s.passed == 0) return;
@@ -128,6 +133,7 @@ passed_shortcut_scope::passed_shortcut_scope(test_unit_id case_id, bool only_lib
     passed_shortcut_state streams{};
     if (only_library_observers && ut_detail::log_allows_passed_shortcut(streams) && publish_streams(streams, s))
         c.epoch = epoch;
+    ut_detail::set_armed_shortcut(&s);
     publish(s, c);
 }
 
@@ -136,6 +142,7 @@ passed_shortcut_scope::~passed_shortcut_scope() {
     passed_shortcut_block& s = test_tools::tt_detail::passed_shortcut;
     t_conditions.epoch = 0;
     publish(s, t_conditions);
+    ut_detail::set_armed_shortcut(nullptr);
     flush_count(s, t_conditions);
 }
 

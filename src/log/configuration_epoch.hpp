@@ -3,9 +3,9 @@
 
 // The one point through which everything the passed-assertion shortcut
 // depends on changes: the log's loggers, thresholds and streams, and the
-// framework's observers. Each change moves the epoch; the shortcut is armed
-// for one epoch and compares it on every passed assertion, so a change made
-// anywhere, on any thread, turns it off without knowing who armed it.
+// framework's observers. Each change moves the epoch and turns off the
+// shortcut armed for the running body, whatever thread it is made on; the
+// shortcut is armed for one epoch and is never turned back on in another.
 #include <vexil/test/tools/core.hpp>
 
 #include <cstdint>
@@ -14,16 +14,18 @@ namespace vexil {
 namespace unit_test {
 namespace ut_detail {
 
-inline std::uint64_t current_configuration_epoch() noexcept {
-    return __atomic_load_n(&test_tools::tt_detail::configuration_epoch, __ATOMIC_ACQUIRE);
-}
+// Read under the tool lock by whoever arms the shortcut or publishes its
+// conditions again, together with the configuration the epoch stands for.
+std::uint64_t current_configuration_epoch() noexcept;
 
-// Called after the change is made, under the tool lock where there is one,
-// so that an arming (which holds the lock) sees either the old configuration
-// and an epoch that is about to move, or the new one and the new epoch.
-inline void configuration_changed() noexcept {
-    __atomic_add_fetch(&test_tools::tt_detail::configuration_epoch, 1, __ATOMIC_RELEASE);
-}
+// Called once the change is made. Takes the tool lock, so that an arming
+// (which holds it) sees either the old configuration and an epoch that is
+// about to move, or the new one and the new epoch.
+void configuration_changed() noexcept;
+
+// The block armed for the running body (or none), for a change made on
+// another thread; set by its owner under the tool lock.
+void set_armed_shortcut(test_tools::tt_detail::passed_shortcut_block* block) noexcept;
 
 }  // namespace ut_detail
 }  // namespace unit_test

@@ -24,13 +24,6 @@
 #include <vector>
 
 namespace vexil {
-namespace test_tools {
-namespace tt_detail {
-// Not 0: a block that was never armed holds 0.
-std::uint64_t configuration_epoch = 1;
-}  // namespace tt_detail
-}  // namespace test_tools
-
 namespace unit_test {
 
 namespace {

@@ -111,7 +111,7 @@ struct passed_shortcut_stream {
 struct passed_shortcut_block {
     static constexpr unsigned max_streams = 4;
 
-    std::uint64_t armed_epoch;  // the configuration armed in; 0 when off
+    bool armed;  // may be revoked from another thread: accessed atomically
     unsigned stream_count;
     std::uint64_t passed;
     passed_shortcut_stream streams[max_streams];
@@ -120,15 +120,10 @@ struct passed_shortcut_block {
 // Initial-exec: one %fs-relative access, no call, from the test module.
 VEXIL_TEST_API extern __thread passed_shortcut_block passed_shortcut __attribute__((tls_model("initial-exec")));
 
-// Moves on every change that could give a passed assertion another effect (a
-// logger, threshold or stream of the log, an observer), on any thread: a
-// shortcut armed in an older configuration is off until the next body.
-VEXIL_TEST_API extern std::uint64_t configuration_epoch;
-
 // True when the passed assertion has been counted and nothing else is due.
 inline bool take_passed_shortcut() noexcept {
     passed_shortcut_block& s = passed_shortcut;
-    if (s.armed_epoch != __atomic_load_n(&configuration_epoch, __ATOMIC_RELAXED)) return false;
+    if (!__atomic_load_n(&s.armed, __ATOMIC_RELAXED)) return false;
     // One enabled logger is the usual case: checked without a loop.
     if (s.stream_count != 0 && !s.streams[0].unchanged()) return false;
     for (unsigned i = 1; i < s.stream_count; ++i)
