@@ -689,12 +689,14 @@ def main():
     small, large = sizes["w3_cases"], sizes["w3_cases"] * sizes["scale"]
     need_empty = only & {"W3", "W5", "W6"}
     if need_empty:
-        log("W3/W5/W6: building empty-case modules (%d, %d cases)" % (small, large))
         one = {f: b.module(f, "%s_one" % f, gen_empty_sources(b, f, 1, 1)) for f in frameworks}
         mods = {}
-        for n in (small, large):
-            for f in frameworks:
-                mods[(f, n)] = b.module(f, "%s_empty_%d" % (f, n), gen_empty_sources(b, f, n, sizes["chunk"]))
+        # W5 needs only the one-case modules; the large ones cost most of a full run's build.
+        if only & {"W3", "W6"}:
+            log("W3/W6: building empty-case modules (%d, %d cases)" % (small, large))
+            for n in (small, large):
+                for f in frameworks:
+                    mods[(f, n)] = b.module(f, "%s_empty_%d" % (f, n), gen_empty_sources(b, f, n, sizes["chunk"]))
 
         def wall(f, cmd):
             dt, _, rc = run(cmd, env=env)
