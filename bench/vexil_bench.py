@@ -15,6 +15,11 @@ Workloads
   W7  compile one source of one case with one passing integer equality check (-O0); again
       with Vexil's umbrella header precompiled, and with Vexil's light header (the peers
       as always)
+  W8  clean build of a test target of N sources of five cases each and its main (-O0, at
+      --jobs): wall time, and the CPU time of all its compiles and the link; Vexil with the
+      umbrella header, with it precompiled (built first, as part of the build) and with the
+      light header
+W1 and W2 are measured with Vexil's light header as well, in the same rounds as the rest.
 Scaling rows repeat W3 and W6 at ten times N and show the ratio of the totals.
 """
 
@@ -22,6 +27,7 @@ import argparse
 import concurrent.futures
 import hashlib
 import os
+import resource
 import shutil
 import statistics
 import subprocess
@@ -78,6 +84,18 @@ FRAMEWORKS = {
 ORDER = ["vexil", "gtest", "catch2", "doctest"]
 PEERS = ORDER[1:]
 
+# Vexil built from the light header: the same library, flags and command lines,
+# other sources. Measured in the same rounds as the rest and shown in rows of
+# their own, in the Vexil column.
+FRAMEWORKS["vexil_light"] = dict(FRAMEWORKS["vexil"], title="Vexil light", base="vexil",
+                                 prologue=VEXIL_LIGHT_PROLOGUE,
+                                 main=VEXIL_LIGHT_PROLOGUE + 'VEXIL_TEST_MAIN("bench")\n')
+
+
+def base_of(fw):
+    """The framework whose library and flags a variant uses."""
+    return FRAMEWORKS[fw].get("base", fw)
+
 # Timing helpers compiled into the W2 and W4 modules: the loop is timed inside
 # the test body and the figure written to the file named by BENCH_OUT.
 TIMER = """#include <chrono>
@@ -95,8 +113,10 @@ volatile long long iterations = 0;
 }
 """
 
-SIZES_FULL = dict(w1_cases=1000, w2_loops=10_000_000, w3_cases=10_000, w4_fails=20_000, scale=10, chunk=1000)
-SIZES_SMALL = dict(w1_cases=10, w2_loops=10_000, w3_cases=100, w4_fails=100, scale=10, chunk=100)
+SIZES_FULL = dict(w1_cases=1000, w2_loops=10_000_000, w3_cases=10_000, w4_fails=20_000, scale=10, chunk=1000,
+                  w8_sources=20)
+SIZES_SMALL = dict(w1_cases=10, w2_loops=10_000, w3_cases=100, w4_fails=100, scale=10, chunk=100,
+                   w8_sources=2)
 
 
 def log(msg):
@@ -150,6 +170,7 @@ class Builder:
         }
 
     def cflags(self, fw, opt):
+        fw = base_of(fw)
         flags = ["-std=c++17", opt]
         if fw == "vexil":
             flags += ["-I" + os.path.join(REPO, "include"), "-I" + os.path.join(self.vexil_build, "generated")]
@@ -158,6 +179,7 @@ class Builder:
         return flags
 
     def libs(self, fw, static=False):
+        fw = base_of(fw)
         if fw == "vexil" and static:
             return [os.path.join(self.vexil_lib_dir, "libvexil_test_static.a"), "-pthread"]
         if fw == "vexil":
@@ -173,7 +195,7 @@ class Builder:
 
     def object_path(self, fw, src, opt):
         with open(src) as f:
-            key = digest(f.read(), " ".join(self.cflags(fw, opt)), self.fingerprint[fw], CXX)
+            key = digest(f.read(), " ".join(self.cflags(fw, opt)), self.fingerprint[base_of(fw)], CXX)
         base = os.path.splitext(os.path.basename(src))[0]
         return os.path.join(self.obj_dir, "%s-%s.o" % (base, key))
 
@@ -208,6 +230,39 @@ class Builder:
                 raise RuntimeError("link failed: %s\n%s" % (" ".join(cmd[:6]), r.stdout[-4000:]))
             os.replace(exe + ".tmp", exe)
         return exe
+
+    def clean_build(self, fw, sources, out_dir, opt, jobs, pch=False, prebuilt=()):
+        """Builds a test target from nothing in out_dir, as a build tool would at -j jobs: with pch,
+        the umbrella header first, precompiled as vexil_test_precompile_headers sets it up, then every
+        source with it; then the link. prebuilt: objects linked in as they are.
+        Returns the executable, the wall time and the CPU time of the compilers and the linker."""
+        shutil.rmtree(out_dir, ignore_errors=True)
+        os.makedirs(out_dir)
+
+        def step(cmd):
+            r = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+            if r.returncode != 0:
+                raise RuntimeError("clean build failed: %s\n%s" % (" ".join(cmd), r.stdout[-4000:]))
+
+        cc = [CXX] + self.cflags(fw, opt)
+        objs = [os.path.join(out_dir, "%d.o" % i) for i in range(len(sources))]
+        exe = os.path.join(out_dir, "module")
+        # Children's CPU time counts every process waited for since: nothing else runs meanwhile.
+        cpu0 = resource.getrusage(resource.RUSAGE_CHILDREN)
+        t0 = time.perf_counter()
+        if pch:
+            header = os.path.join(out_dir, "cmake_pch.hxx")
+            with open(header, "w") as f:
+                f.write(VEXIL_PROLOGUE)
+            step(cc + ["-x", "c++-header", header, "-o", header + ".gch"])
+            cc += ["-include", header, "-Werror=invalid-pch"]
+        with concurrent.futures.ThreadPoolExecutor(jobs) as ex:
+            list(ex.map(lambda so: step(cc + ["-c", so[0], "-o", so[1]]), zip(sources, objs)))
+        step([CXX] + objs + list(prebuilt) + ["-o", exe] + self.libs(fw))
+        wall = time.perf_counter() - t0
+        cpu1 = resource.getrusage(resource.RUSAGE_CHILDREN)
+        cpu = (cpu1.ru_utime - cpu0.ru_utime) + (cpu1.ru_stime - cpu0.ru_stime)
+        return exe, wall, cpu
 
 
 # ---------------------------------------------------------------------------
@@ -255,6 +310,82 @@ def gen_loop_source(fw, n, passing):
             "    }\n"
             "    bench::report(t0, n);\n") % (n, spec["eq"].format(a="i", b=rhs))
     return spec["prologue"] + TIMER + spec["case"].format(name="loop") + " {\n" + body + "}\n"
+
+
+# W8: one source of a test target as users write them: the code under test with
+# a few standard headers, a suite of five cases, a dozen checks of several kinds.
+CLEAN_CHECKS = {
+    "vexil": dict(suite_begin="VEXIL_TEST_SUITE({suite})\n", suite_end="VEXIL_TEST_SUITE_END()\n",
+                  case="VEXIL_TEST_CASE({name})", eq="VEXIL_CHECK_EQUAL({a}, {b});", true="VEXIL_CHECK({p});",
+                  lt="VEXIL_CHECK_LT({a}, {b});", throws="VEXIL_CHECK_THROW({s}, {e});",
+                  close="VEXIL_CHECK_CLOSE({a}, {b}, 0.001);"),
+    "gtest": dict(suite_begin="", suite_end="", case="TEST({suite}, {name})", eq="EXPECT_EQ({a}, {b});",
+                  true="EXPECT_TRUE({p});", lt="EXPECT_LT({a}, {b});", throws="EXPECT_THROW({s}, {e});",
+                  close="EXPECT_NEAR({a}, {b}, 1e-5);"),
+    "catch2": dict(suite_begin="", suite_end="", case='TEST_CASE("{suite}/{name}")', eq="CHECK({a} == {b});",
+                   true="CHECK({p});", lt="CHECK({a} < {b});", throws="CHECK_THROWS_AS({s}, {e});",
+                   close="CHECK({a} == Approx({b}));"),
+    "doctest": dict(suite_begin='TEST_SUITE("{suite}") {{\n', suite_end="}\n", case='TEST_CASE("{name}")',
+                    eq="CHECK_EQ({a}, {b});", true="CHECK({p});", lt="CHECK_LT({a}, {b});",
+                    throws="CHECK_THROWS_AS({s}, {e});", close="CHECK({a} == doctest::Approx({b}));"),
+}
+
+CLEAN_CODE = """#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <vector>
+namespace unit_{k} {{
+inline std::string join(std::vector<std::string> const& parts, char sep) {{
+    std::string out;
+    for (std::size_t i = 0; i < parts.size(); ++i) {{
+        if (i != 0) out += sep;
+        out += parts[i];
+    }}
+    return out;
+}}
+inline int digit(char c) {{
+    if (c < '0' || c > '9') throw std::invalid_argument("not a digit");
+    return c - '0';
+}}
+inline double mean(std::vector<double> const& v) {{
+    double sum = 0;
+    for (double x : v) sum += x;
+    return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
+}}
+}}  // namespace unit_{k}
+using namespace unit_{k};
+"""
+
+
+def gen_clean_source(fw, k):
+    c = CLEAN_CHECKS[base_of(fw)]
+    suite = "unit_%d_tests" % k
+    cases = [
+        ("join_parts", ['std::vector<std::string> const parts{"a", "b", "c"};',
+                        c["eq"].format(a="join(parts, ',')", b='std::string("a,b,c")'),
+                        c["eq"].format(a="join({}, ',')", b="std::string()"),
+                        c["true"].format(p="join(parts, '-').size() == 5")]),
+        ("digits", [c["eq"].format(a="digit('7')", b="7"),
+                    c["lt"].format(a="digit('0')", b="digit('9')"),
+                    c["throws"].format(s="digit('x')", e="std::invalid_argument")]),
+        ("mean_of_values", ["std::vector<double> const v{1.0, 2.0, %d.0};" % (3 + k),
+                            c["close"].format(a="mean(v)", b="%r" % ((6.0 + k) / 3)),
+                            c["eq"].format(a="mean({})", b="0.0")]),
+        ("vector_ends", ["std::vector<int> const v{1, 2, %d};" % (3 + k),
+                         c["eq"].format(a="v.size()", b="3u"),
+                         c["true"].format(p="!v.empty()"),
+                         c["eq"].format(a="v.front() + v.back()", b=str(4 + k))]),
+        ("every_digit", ["for (int i = 0; i < 10; ++i) {",
+                         "    " + c["eq"].format(a="digit(static_cast<char>('0' + i))", b="i"),
+                         "}"]),
+    ]
+    out = [FRAMEWORKS[fw]["prologue"], CLEAN_CODE.format(k=k), c["suite_begin"].format(suite=suite)]
+    for name, lines in cases:
+        out.append(c["case"].format(suite=suite, name=name) + " {\n")
+        out += ["    " + line + "\n" for line in lines]
+        out.append("}\n")
+    out.append(c["suite_end"])
+    return "".join(out)
 
 
 # ---------------------------------------------------------------------------
@@ -363,7 +494,7 @@ def main():
     ap.add_argument("--runs", type=int, default=None, help="runs of each run-time workload (median)")
     ap.add_argument("--compile-runs", type=int, default=None, help="runs of each W1 compile (median)")
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 4, help="parallel compiles")
-    ap.add_argument("--only", default="W1,W2,W3,W4,W5,W6,W7", help="comma-separated workloads to run")
+    ap.add_argument("--only", default="W1,W2,W3,W4,W5,W6,W7,W8", help="comma-separated workloads to run")
     ap.add_argument("--frameworks", default=",".join(ORDER), help="comma-separated subset of " + ",".join(ORDER))
     args = ap.parse_args()
 
@@ -397,6 +528,13 @@ def main():
     timing_file = os.path.join(work, "timing.txt")
     env["BENCH_OUT"] = timing_file
 
+    def row(values, variant=None):
+        """The frameworks' figures of values, with a Vexil variant's in the Vexil column."""
+        out = {f: values.get(f) for f in frameworks}
+        if variant:
+            out["vexil"] = values.get(variant)
+        return out
+
     def interleaved(label, make_cmd, measure, reps, keys=None):
         """Runs every framework's command once per round, rotating the order.
         keys: what to run, when more than the frameworks (variants of Vexil)."""
@@ -413,9 +551,10 @@ def main():
         return {f: (statistics.median(s) if s else None) for f, s in samples.items()}
 
     def timed_compiles(tag, srcs, opt, extra=None):
-        """Compiles every framework's source compile_runs times; returns median seconds and object sizes.
-        extra: more options for some frameworks' compiles."""
-        times = {f: [] for f in frameworks}
+        """Compiles every source of srcs ({framework or variant: path}) compile_runs times; returns median
+        seconds and object sizes. extra: more options for some frameworks' compiles."""
+        keys = list(srcs)
+        times = {f: [] for f in keys}
         size = {}
         for r in range(compile_runs):
             def one(f):
@@ -426,8 +565,8 @@ def main():
                 dt = time.perf_counter() - t0
                 return f, dt, os.path.getsize(obj)
             # One compile per framework at the same time: the load is the same for each.
-            with concurrent.futures.ThreadPoolExecutor(len(frameworks)) as ex:
-                for f, dt, sz in ex.map(one, frameworks):
+            with concurrent.futures.ThreadPoolExecutor(len(keys)) as ex:
+                for f, dt, sz in ex.map(one, keys):
                     times[f].append(dt)
                     size[f] = sz
         return {f: statistics.median(t) for f, t in times.items()}, size
@@ -435,13 +574,18 @@ def main():
     # ---- W1: compile time and object size
     if "W1" in only:
         log("W1: compiling %d cases x 10 checks" % sizes["w1_cases"])
+        # The light header's source compiles in the same rounds as the others.
         srcs = {f: b.source("%s_w1_%d" % (f, sizes["w1_cases"]), gen_checks_source(f, sizes["w1_cases"]))
-                for f in frameworks}
+                for f in frameworks + ["vexil_light"]}
         for opt in ("-O0", "-O2"):
             times, size = timed_compiles("w1", srcs, opt)
-            res.add("W1 compile %d cases x 10 checks %s" % (sizes["w1_cases"], opt), "s", times)
+            label = "W1 compile %d cases x 10 checks %s" % (sizes["w1_cases"], opt)
+            res.add(label, "s", row(times))
+            res.add(label + ", Vexil light header", "s", row(times, "vexil_light"))
             if opt == "-O0":
-                res.add("W1 object size %s" % opt, "MB", {f: s / 1e6 for f, s in size.items()})
+                mb = {f: s / 1e6 for f, s in size.items()}
+                res.add("W1 object size %s" % opt, "MB", row(mb))
+                res.add("W1 object size %s, Vexil light header" % opt, "MB", row(mb, "vexil_light"))
             log("  W1 %s done" % opt)
 
     # ---- W7: the smallest test source, as a user edits and rebuilds it
@@ -469,6 +613,49 @@ def main():
             res.add("W7 compile one case with one check -O0, Vexil light header", "s", times)
         log("  W7 done")
 
+    # ---- W8: a test target's clean build, as after a fresh checkout or a change of flags
+    if "W8" in only:
+        n = sizes["w8_sources"]
+        # At the smallest size the mains are the cached objects the other modules link: the row
+        # stays a build check and CI does not pay for Catch2's main on every run.
+        prebuilt_main = args.smallest
+        variants = {f: (f, False) for f in frameworks}
+        variants["vexil_pch"] = ("vexil", True)
+        variants["vexil_light"] = ("vexil_light", False)
+        builds = {}
+        for key, (fw, pch) in variants.items():
+            srcs = [b.source("%s_w8_%d" % (fw, k), gen_clean_source(fw, k)) for k in range(n)]
+            pre = []
+            if FRAMEWORKS[fw]["main"]:
+                main_src = b.source(fw + "_main", FRAMEWORKS[fw]["main"])
+                if prebuilt_main:
+                    pre = [b.compile(fw, main_src, "-O2")]
+                else:
+                    # First, as a scheduler that knows it for the longest compile would start it.
+                    srcs.insert(0, main_src)
+            builds[key] = (fw, srcs, pre, pch)
+        log("W8: clean builds of %d sources at -j%d" % (n, args.jobs))
+        cpu = {k: [] for k in builds}
+
+        def clean(key, build):
+            fw, srcs, pre, pch = build
+            exe, wall, c = b.clean_build(fw, srcs, os.path.join(work, "w8", key), "-O0", args.jobs, pch, pre)
+            if not cpu[key]:
+                rc = run([exe] + FRAMEWORKS[fw]["quiet"], env=env)[2]
+                if rc != 0:
+                    raise RuntimeError("W8 %s: the module built exited with %d" % (key, rc))
+            cpu[key].append(c)
+            return wall
+
+        walls = interleaved("W8", lambda k: builds[k], clean, compile_runs, list(builds))
+        cpus = {k: statistics.median(c) for k, c in cpu.items()}
+        what = "%d sources %s-O0" % (n, "(mains prebuilt) " if prebuilt_main else "and a main ")
+        for label, values in (("W8 clean build of %s, -j%d" % (what, args.jobs), walls),
+                              ("W8 CPU time of that build", cpus)):
+            res.add(label, "s", row(values))
+            res.add(label + ", Vexil precompiled header", "s", row(values, "vexil_pch"))
+            res.add(label + ", Vexil light header", "s", row(values, "vexil_light"))
+
     def timed_loop(f, cmd):
         if os.path.exists(timing_file):
             os.remove(timing_file)
@@ -480,10 +667,13 @@ def main():
     if "W2" in only:
         n = sizes["w2_loops"]
         log("W2: building loop modules")
+        keys = frameworks + ["vexil_light"]
         exes = {f: b.module(f, "%s_w2" % f, [b.source("%s_w2_%d" % (f, n), gen_loop_source(f, n, True))])
-                for f in frameworks}
-        v = interleaved("W2", lambda f: [exes[f]] + FRAMEWORKS[f]["quiet"], timed_loop, runs)
-        res.add("W2 passing integer equality check (%s in a loop)" % "{:,}".format(n), "ns", v)
+                for f in keys}
+        v = interleaved("W2", lambda f: [exes[f]] + FRAMEWORKS[f]["quiet"], timed_loop, runs, keys)
+        label = "W2 passing integer equality check (%s in a loop)" % "{:,}".format(n)
+        res.add(label, "ns", row(v))
+        res.add(label + ", Vexil light header", "ns", row(v, "vexil_light"))
 
     # ---- W4: failing check
     if "W4" in only:
@@ -499,12 +689,14 @@ def main():
     small, large = sizes["w3_cases"], sizes["w3_cases"] * sizes["scale"]
     need_empty = only & {"W3", "W5", "W6"}
     if need_empty:
-        log("W3/W5/W6: building empty-case modules (%d, %d cases)" % (small, large))
         one = {f: b.module(f, "%s_one" % f, gen_empty_sources(b, f, 1, 1)) for f in frameworks}
         mods = {}
-        for n in (small, large):
-            for f in frameworks:
-                mods[(f, n)] = b.module(f, "%s_empty_%d" % (f, n), gen_empty_sources(b, f, n, sizes["chunk"]))
+        # W5 needs only the one-case modules; the large ones cost most of a full run's build.
+        if only & {"W3", "W6"}:
+            log("W3/W6: building empty-case modules (%d, %d cases)" % (small, large))
+            for n in (small, large):
+                for f in frameworks:
+                    mods[(f, n)] = b.module(f, "%s_empty_%d" % (f, n), gen_empty_sources(b, f, n, sizes["chunk"]))
 
         def wall(f, cmd):
             dt, _, rc = run(cmd, env=env)
@@ -518,20 +710,15 @@ def main():
         if "W5" in only:
             # The static variant runs in the same rounds as the others.
             w5 = dict(one)
-            keys = list(frameworks)
-            if "vexil" in frameworks:
-                w5["vexil_static"] = b.module("vexil", "vexil_one_static", gen_empty_sources(b, "vexil", 1, 1),
-                                              static=True)
-                keys.append("vexil_static")
+            w5["vexil_static"] = b.module("vexil", "vexil_one_static", gen_empty_sources(b, "vexil", 1, 1),
+                                          static=True)
+            keys = frameworks + ["vexil_static"]
             for what, measure, reps, unit, scale in (("start-up", wall, runs * 3, "ms", 1000.0),
                                                       ("peak memory", rss, max(3, runs), "MiB", 1.0)):
                 v = interleaved("W5 " + what, lambda f: [w5[f]], measure, reps, keys)
                 v = {f: (x * scale if x is not None else None) for f, x in v.items()}
-                res.add("W5 %s of a one-case module" % what, unit, {f: v[f] for f in frameworks})
-                if "vexil_static" in v:
-                    row = {f: v[f] for f in frameworks}
-                    row["vexil"] = v["vexil_static"]
-                    res.add("W5 %s of a one-case module, Vexil static library" % what, unit, row)
+                res.add("W5 %s of a one-case module" % what, unit, row(v))
+                res.add("W5 %s of a one-case module, Vexil static library" % what, unit, row(v, "vexil_static"))
 
         totals = {}
         if "W3" in only:
@@ -580,12 +767,17 @@ def main():
                     {f: (totals[("W6", large)][f] / totals[("W6", small)][f]
                          if totals[("W6", small)][f] else None) for f in frameworks})
 
-    print("Medians of %d runs (W1, W7: %d compiles per framework, run together); %s; %d cores" %
+    print("Medians of %d runs (W1, W7: %d compiles per framework, run together; W8: as many builds, one after "
+          "another); %s; %d cores" %
           (runs, compile_runs, subprocess.run([CXX, "--version"], stdout=subprocess.PIPE, text=True)
            .stdout.splitlines()[0], os.cpu_count()))
     print_table(res, frameworks)
     print("n/c: not comparable (Catch2 writes no testcase element for a case without assertions)")
-    return 0
+    # Every row is Vexil's: one without a figure means a variant silently measured nothing.
+    missing = [label for label, _, values, _ in res.rows if values.get("vexil") is None]
+    for label in missing:
+        log("no Vexil figure in the row '%s'" % label)
+    return 1 if missing else 0
 
 
 if __name__ == "__main__":
