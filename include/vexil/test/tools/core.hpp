@@ -125,7 +125,7 @@ inline bool take_passed_shortcut() noexcept {
     passed_shortcut_block& s = passed_shortcut;
     if (!__atomic_load_n(&s.armed, __ATOMIC_RELAXED)) return false;
     // One enabled logger is the usual case: checked without a loop.
-    if (s.stream_count != 0 && !s.streams[0].unchanged()) return false;
+    if (__builtin_expect(s.stream_count != 0, 1) && !s.streams[0].unchanged()) return false;
     for (unsigned i = 1; i < s.stream_count; ++i)
         if (!s.streams[i].unchanged()) return false;
     ++s.passed;
