@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "escape_codes.hpp"
+#include "init_runner.hpp"
 #include "random_tokens.hpp"
 
 #include <cstdint>
@@ -21,8 +22,6 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace rc = vexil::unit_test::runtime_config;
 namespace fw = vexil::unit_test::framework;
 using namespace vexil::unit_test;
@@ -32,49 +31,9 @@ namespace {
 
 using namespace escape_codes;
 
-struct init_result {
-    int rc = -1;  // -1: init returned; otherwise nothing_to_test's result code
-    std::string setup_error;
-    std::string err;  // what init wrote to std::cerr
-    strings argv;     // what it left for the test module
-};
-
-void clear_framework_environment() {
-    strings names;
-    for (char** e = environ; e && *e; ++e) {
-        std::string const entry(*e);
-        if (entry.compare(0, 11, "VEXIL_TEST_") == 0) names.push_back(entry.substr(0, entry.find('=')));
-    }
-    for (auto const& n : names) ::unsetenv(n.c_str());
-}
-
-init_result run_init(strings args, std::map<std::string, std::string> const& env = {}) {
-    clear_framework_environment();
-    for (auto const& kv : env) ::setenv(kv.first.c_str(), kv.second.c_str(), 1);
-
-    args.insert(args.begin(), "./bin/prog");
-    std::vector<char*> ptrs;
-    for (auto& a : args) ptrs.push_back(&a[0]);
-    ptrs.push_back(nullptr);
-    int argc = static_cast<int>(args.size());
-
-    init_result r;
-    std::ostringstream captured;
-    std::streambuf* old = std::cerr.rdbuf(captured.rdbuf());
-    try {
-        rc::init(argc, ptrs.data());
-    } catch (fw::nothing_to_test const& e) {
-        r.rc = e.result_code;
-    } catch (fw::setup_error const& e) {
-        r.setup_error = e.what();
-        r.rc = -2;
-    }
-    std::cerr.rdbuf(old);
-    r.err = captured.str();
-    for (int i = 0; i < argc; ++i) r.argv.push_back(ptrs[i]);
-    clear_framework_environment();
-    return r;
-}
+using init_runner::clear_framework_environment;
+using init_runner::init_result;
+using init_runner::run_init;
 
 template <typename T>
 T const& arg(std::string const& name) {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "init_runner.hpp"
+
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -16,9 +18,8 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
-
-extern char** environ;
 
 namespace rc = vexil::unit_test::runtime_config;
 namespace fw = vexil::unit_test::framework;
@@ -27,35 +28,12 @@ using strings = std::vector<std::string>;
 
 namespace {
 
-void clear_framework_environment() {
-    strings names;
-    for (char** e = environ; e && *e; ++e) {
-        std::string const entry(*e);
-        if (entry.compare(0, 11, "VEXIL_TEST_") == 0) names.push_back(entry.substr(0, entry.find('=')));
-    }
-    for (auto const& n : names) ::unsetenv(n.c_str());
-}
-
-// Runs init; returns what it wrote to standard error, or "rc=N" when it ended the run.
+// How init ended: "" when it returned without a word, "rc=N" when it ended
+// the run, otherwise what it said.
 std::string run_init(strings args, std::map<std::string, std::string> const& env = {}) {
-    clear_framework_environment();
-    for (auto const& kv : env) ::setenv(kv.first.c_str(), kv.second.c_str(), 1);
-    args.insert(args.begin(), "prog");
-    std::vector<char*> ptrs;
-    for (auto& a : args) ptrs.push_back(&a[0]);
-    ptrs.push_back(nullptr);
-    int argc = static_cast<int>(args.size());
-    std::ostringstream captured;
-    std::streambuf* const old = std::cerr.rdbuf(captured.rdbuf());
-    std::string ended;
-    try {
-        rc::init(argc, ptrs.data());
-    } catch (fw::nothing_to_test const& e) {
-        ended = "rc=" + std::to_string(e.result_code);
-    }
-    std::cerr.rdbuf(old);
-    clear_framework_environment();
-    return ended.empty() ? captured.str() : ended;
+    init_runner::init_result const r = init_runner::run_init(std::move(args), env);
+    if (r.rc >= 0) return "rc=" + std::to_string(r.rc);
+    return r.err + r.setup_error;
 }
 
 // One parameter's argument as text ("absent" when there is none); reading it
