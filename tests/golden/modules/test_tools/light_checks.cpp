@@ -17,38 +17,10 @@
 #include <string>
 #include <vector>
 
-#line 1 "light_checks.cpp"
-namespace shapes {
-struct point {
-    int x, y;
-    bool operator==(point const& o) const { return x == o.x && y == o.y; }
-    bool operator!=(point const& o) const { return !(*this == o); }
-};
-// Defined where <ostream> is: here only declared, as a light source can.
-std::ostream& operator<<(std::ostream& os, point const& p);
-struct opaque {
-    int v;
-    bool operator==(opaque const& o) const { return v == o.v; }
-};
-enum colour { red = 1, green = 2 };
-struct tagged {
-    int v;
-    bool operator==(tagged const& o) const { return v == o.v; }
-};
-}  // namespace shapes
+#include "light_support/shapes.hpp"
 
-// A printer of the user's own, defined out of line where <ostream> is.
-namespace vexil {
-namespace test_tools {
-namespace tt_detail {
-template <>
-struct print_log_value<shapes::tagged> {
-    void operator()(std::ostream& os, shapes::tagged const& t) const;
-};
-}  // namespace tt_detail
-}  // namespace test_tools
-}  // namespace vexil
-
+// Numbered as the expected texts name the lines.
+#line 32 "light_checks.cpp"
 namespace {
 void do_nothing() {}
 void throw_it() { throw std::runtime_error("boom"); }

@@ -22,20 +22,13 @@
 #include <variant>
 #include <vector>
 
-#line 1 "light_expressions.cpp"
+#include "light_support/shapes.hpp"
+
 namespace tt = vexil::test_tools;
 namespace ut = vexil::unit_test;
 
-namespace shapes {
-struct point {
-    int x, y;
-    bool operator==(point const& o) const { return x == o.x && y == o.y; }
-    bool operator!=(point const& o) const { return !(*this == o); }
-};
-std::ostream& operator<<(std::ostream& os, point const& p);  // in light_support/point.cpp
-enum colour { red = 1, green = 2 };
-}  // namespace shapes
-
+// Numbered as the expected texts name the lines.
+#line 14 "light_expressions.cpp"
 using row = std::tuple<int, char, std::string>;
 using pair_of_ints = std::pair<int, int>;
 
