@@ -1,8 +1,13 @@
-# Script mode: compiles SOURCE with COMPILER and -DVEXIL_CF_<FORM>. EXPECT=fail
+# Script mode: compiles SOURCE with COMPILER and -DVEXIL_CF_<FORM> (and
+# -DVEXIL_CF_<VARIANT> when VARIANT is given). EXPECT=fail
 # passes only when the compilation fails and the compiler's output holds
 # MESSAGE; EXPECT=pass only when it succeeds without a diagnostic.
+set(variant)
+if(VARIANT)
+  set(variant -DVEXIL_CF_${VARIANT})
+endif()
 execute_process(COMMAND ${COMPILER} -std=c++17 -fsyntax-only -Wall -Wextra -Werror
-    -I${INCLUDE} -I${GENERATED} -DVEXIL_CF_${FORM} ${SOURCE}
+    -I${INCLUDE} -I${GENERATED} -DVEXIL_CF_${FORM} ${variant} ${SOURCE}
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 set(text "${out}${err}")
 if(EXPECT STREQUAL "fail")
