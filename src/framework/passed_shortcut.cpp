@@ -44,8 +44,17 @@ struct stream_fields : std::ios_base {
 static_assert(sizeof(std::ios_base::fmtflags) == sizeof(std::uint32_t), "format flags read as 32 bits");
 static_assert(sizeof(std::streamsize) == sizeof(std::int64_t), "precision and width read as 64 bits");
 
+// What a run whose loggers show no stream publishes: the reader tests the
+// first stream without testing the count first.
+std::int64_t const quiet_fields[3] = {};
+passed_shortcut_stream const quiet_stream{quiet_fields, 0, 0, 0};
 // The published form of the log's streams; false when it cannot be given.
 bool publish_streams(passed_shortcut_state const& from, passed_shortcut_block& to) {
+    if (from.stream_count == 0) {
+        to.streams[0] = quiet_stream;
+        to.stream_count = 1;
+        return true;
+    }
     for (unsigned i = 0; i < from.stream_count; ++i) {
         passed_shortcut_state::stream_check const& c = from.streams[i];
         std::ios_base const& os = *c.stream;

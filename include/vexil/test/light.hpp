@@ -374,15 +374,39 @@ inline light_record record_of(tool_level tl, check_type ct, char const* file, st
     return light_record{tl, ct, file, file_length, line, nullptr, 0, light_message{nullptr, nullptr}, nullptr, 0};
 }
 
+// What a predicate or comparison check shows and where it stands, fixed at
+// compile time: one constant per check, so that the check hands its reporting
+// path one pointer instead of seven arguments, and a source of many checks
+// compiles each into a flag test and a short call.
+struct light_site {
+    char const* first;  // the predicate's text, or the left operand's
+    std::size_t first_length;
+    char const* second;  // the right operand's text
+    char const* file;
+    std::size_t file_length;
+    std::uint64_t line;
+    tool_level level;
+    check_type kind;
+};
+
+constexpr light_site site_of(char const* first, std::size_t first_length, char const* second, char const* file,
+                             std::size_t file_length, std::uint64_t line, tool_level level, check_type kind) noexcept {
+    return light_site{first, first_length, second, file, file_length, line, level, kind};
+}
+
+// Out of line: inlined, the record's stores would repeat at every check.
+__attribute__((noinline)) inline bool report_pred(bool ok, light_site const& site) {
+    light_record r = record_of(site.level, ct_pred, site.file, site.file_length, site.line);
+    r.text = site.first;
+    r.text_length = site.first_length;
+    return report_light(ok, r);
+}
+
 template <typename T>
-inline bool check_pred(T const& value, char const* text, std::size_t length, char const* file,
-                       std::size_t file_length, std::uint64_t line, tool_level tl) {
+inline bool check_pred(T const& value, light_site const& site) {
     bool const ok = !!value;
     if (ok && take_passed_shortcut()) return true;
-    light_record r = record_of(tl, ct_pred, file, file_length, line);
-    r.text = text;
-    r.text_length = length;
-    return report_light(ok, r);
+    return report_pred(ok, site);
 }
 
 template <typename T>
@@ -394,22 +418,20 @@ inline bool check_msg(T const& value, light_message msg, char const* file, std::
 }
 
 template <typename L, typename R>
-inline bool report_binary(bool ok, typename reported_operand<L>::type l, typename reported_operand<R>::type r,
-                          char const* lexpr, char const* rexpr, char const* file, std::size_t file_length,
-                          std::uint64_t line, tool_level tl, check_type ct) {
-    assertion_operand const ops[] = {{lexpr, &l, &print_operand<L>}, {rexpr, &r, &print_operand<R>}};
-    light_record rec = record_of(tl, ct, file, file_length, line);
+__attribute__((noinline)) bool report_binary(bool ok, typename reported_operand<L>::type l,
+                                             typename reported_operand<R>::type r, light_site const& site) {
+    assertion_operand const ops[] = {{site.first, &l, &print_operand<L>}, {site.second, &r, &print_operand<R>}};
+    light_record rec = record_of(site.level, site.kind, site.file, site.file_length, site.line);
     rec.operands = ops;
     rec.operand_count = 2;
     return report_light(ok, rec);
 }
 
 template <typename Op, typename L, typename R>
-inline bool check_binary(L const& l, R const& r, char const* lexpr, char const* rexpr, char const* file,
-                         std::size_t file_length, std::uint64_t line, tool_level tl, check_type ct) {
+inline bool check_binary(L const& l, R const& r, light_site const& site) {
     bool const ok = Op::eval(l, r);
     if (ok && take_passed_shortcut()) return true;
-    return report_binary<L, R>(ok, l, r, lexpr, rexpr, file, file_length, line, tl, ct);
+    return report_binary<L, R>(ok, l, r, site);
 }
 
 template <typename T>
@@ -595,9 +617,33 @@ using vexil_auto_test_case_fixture = ::vexil::unit_test::ut_detail::nil_t;
 // VEXIL_TEST and VEXIL_IS_DEFINED are in tools/expression.hpp; values print here.
 #define VEXIL_TT_EXPR_PRINTING VEXIL_LT_NS::printing
 
+// A check's site is a constant of its own block, built by a call so that the
+// expansion has no comma outside parentheses (a check may stand in another
+// check's operand, which passes through macros). A check inside another's
+// operand declares its own under the same name: the warnings of shadowing
+// are silenced for that declaration alone.
+#if defined(__clang__)
+#define VEXIL_LT_SHADOW_OFF _Pragma("clang diagnostic push") _Pragma("clang diagnostic ignored \"-Wshadow-all\"")
+#define VEXIL_LT_SHADOW_ON _Pragma("clang diagnostic pop")
+#elif defined(__GNUC__)
+#define VEXIL_LT_SHADOW_OFF                                                                        \
+    _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wshadow\"")                   \
+        _Pragma("GCC diagnostic ignored \"-Wshadow=local\"")                                      \
+            _Pragma("GCC diagnostic ignored \"-Wshadow=compatible-local\"")
+#define VEXIL_LT_SHADOW_ON _Pragma("GCC diagnostic pop")
+#else
+#define VEXIL_LT_SHADOW_OFF
+#define VEXIL_LT_SHADOW_ON
+#endif
+#define VEXIL_LT_SITE(FIRST, SECOND, TL, CT)                                                         \
+    VEXIL_LT_SHADOW_OFF static constexpr VEXIL_LT_NS::light_site vexil_lt_site = VEXIL_LT_NS::site_of( \
+        FIRST, sizeof(FIRST) - 1, SECOND, VEXIL_LT_WHERE, VEXIL_LT_TL::TL, VEXIL_LT_TL::CT);          \
+    VEXIL_LT_SHADOW_ON
+
 #define VEXIL_LT_PRED(P, P_TEXT, TL)                                                                 \
     do {                                                                                             \
-        VEXIL_LT_NS::check_pred((P), P_TEXT, sizeof(P_TEXT) - 1, VEXIL_LT_WHERE, VEXIL_LT_TL::TL);   \
+        VEXIL_LT_SITE(P_TEXT, "", TL, ct_pred)                                                       \
+        VEXIL_LT_NS::check_pred((P), vexil_lt_site);                                                 \
     } while (false)
 
 #define VEXIL_LT_CHECK_MSG(P, M, TL)                                                                 \
@@ -607,8 +653,8 @@ using vexil_auto_test_case_fixture = ::vexil::unit_test::ut_detail::nil_t;
 
 #define VEXIL_LT_BINARY(L, R, L_TEXT, R_TEXT, TL, CT, OP)                                            \
     do {                                                                                             \
-        VEXIL_LT_NS::check_binary<VEXIL_LT_TL::OP>((L), (R), L_TEXT, R_TEXT, VEXIL_LT_WHERE,         \
-                                                   VEXIL_LT_TL::TL, VEXIL_LT_TL::CT);                \
+        VEXIL_LT_SITE(L_TEXT, R_TEXT, TL, CT)                                                        \
+        VEXIL_LT_NS::check_binary<VEXIL_LT_TL::OP>((L), (R), vexil_lt_site);                         \
     } while (false)
 
 // A statement that throws something else is reported from the handler, where

@@ -120,14 +120,22 @@ struct passed_shortcut_block {
 // Initial-exec: one %fs-relative access, no call, from the test module.
 VEXIL_TEST_API extern __thread passed_shortcut_block passed_shortcut __attribute__((tls_model("initial-exec")));
 
-// True when the passed assertion has been counted and nothing else is due.
-inline bool take_passed_shortcut() noexcept {
-    passed_shortcut_block& s = passed_shortcut;
-    if (!__atomic_load_n(&s.armed, __ATOMIC_RELAXED)) return false;
-    // One enabled logger is the usual case: checked without a loop.
-    if (__builtin_expect(s.stream_count != 0, 1) && !s.streams[0].unchanged()) return false;
+// The streams after the first, out of line: every check inlines the test of
+// the first one only.
+__attribute__((noinline)) inline bool passed_shortcut_other_streams(passed_shortcut_block& s) noexcept {
     for (unsigned i = 1; i < s.stream_count; ++i)
         if (!s.streams[i].unchanged()) return false;
+    ++s.passed;
+    return true;
+}
+
+// True when the passed assertion has been counted and nothing else is due.
+// An armed block always describes at least one stream (the library gives a
+// run without loggers one that never changes), and one is the usual case.
+inline bool take_passed_shortcut() noexcept {
+    passed_shortcut_block& s = passed_shortcut;
+    if (!__atomic_load_n(&s.armed, __ATOMIC_RELAXED) || !s.streams[0].unchanged()) return false;
+    if (__builtin_expect(s.stream_count != 1, 0)) return passed_shortcut_other_streams(s);
     ++s.passed;
     return true;
 }
