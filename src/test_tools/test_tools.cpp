@@ -8,11 +8,24 @@
 #include <vexil/test/test_tools.hpp>
 #include <vexil/test/unit_test_log.hpp>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <cwchar>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
+
+// The headers name the entry points' integers as the compiler does, and
+// declare std::byte themselves: the same types as the standard headers'.
+static_assert(std::is_same<vexil::detail::uint64, std::uint64_t>::value &&
+                  std::is_same<vexil::detail::int64, std::int64_t>::value &&
+                  std::is_same<vexil::detail::uint32, std::uint32_t>::value &&
+                  std::is_same<vexil::detail::intmax, std::intmax_t>::value,
+              "the fixed-width integers of the headers are the standard ones");
+static_assert(std::is_same<std::underlying_type<std::byte>::type, unsigned char>::value,
+              "std::byte as the headers declare it");
 
 namespace vexil {
 namespace test_tools {

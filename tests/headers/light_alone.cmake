@@ -21,9 +21,10 @@ execute_process(COMMAND ${COMPILER} -std=c++17 -M -I${INCLUDE} -I${GENERATED} ${
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${COMPILER} -M failed:\n${err}")
 endif()
-# With libstdc++ not even <iosfwd>: its <cwchar> costs more than the rest.
+# With libstdc++ not even <iosfwd> (its <cwchar> costs more than the rest),
+# <cstddef> or <cstdint>: its configuration gives std::size_t.
 foreach(heavy string ostream istream sstream memory vector type_traits utility tuple exception iterator
-    string_view functional algorithm iosfwd cwchar)
+    string_view functional algorithm iosfwd cwchar cstddef cstdint)
   if(deps MATCHES "/${heavy}[ \\\\\n]" OR deps MATCHES "/${heavy}$")
     message(FATAL_ERROR "light.hpp includes <${heavy}> (${COMPILER})")
   endif()

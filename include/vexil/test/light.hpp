@@ -21,8 +21,6 @@
 #include <vexil/test/tools/expression.hpp>
 #include <vexil/test/tools/modifiers.hpp>
 
-#include <cstddef>
-#include <cstdint>
 #include <typeinfo>
 
 #if !defined(VEXIL_TEST_TEST_TOOLS_HPP)  // the umbrella came first: it has all of this
@@ -282,8 +280,8 @@ void print_value(std::ostream& os, T const& v) {
         os << v;
     else if constexpr (is_duration<T>::value) {
         print_value(os, v.count());
-        print_duration_unit(os, static_cast<std::intmax_t>(T::period::num),
-                            static_cast<std::intmax_t>(T::period::den));
+        print_duration_unit(os, static_cast<::vexil::detail::intmax>(T::period::num),
+                            static_cast<::vexil::detail::intmax>(T::period::den));
     } else if constexpr (is_optional<T>::value) {
         if (v.has_value())
             print_element(os, *v);
@@ -370,7 +368,7 @@ inline light_message make_message(message_start const&) noexcept { return light_
 
 // The forwarders.
 inline light_record record_of(tool_level tl, check_type ct, char const* file, std::size_t file_length,
-                              std::uint64_t line) noexcept {
+                              ::vexil::detail::uint64 line) noexcept {
     return light_record{tl, ct, file, file_length, line, nullptr, 0, light_message{nullptr, nullptr}, nullptr, 0};
 }
 
@@ -384,13 +382,13 @@ struct light_site {
     char const* second;  // the right operand's text
     char const* file;
     std::size_t file_length;
-    std::uint64_t line;
+    ::vexil::detail::uint64 line;
     tool_level level;
     check_type kind;
 };
 
 constexpr light_site site_of(char const* first, std::size_t first_length, char const* second, char const* file,
-                             std::size_t file_length, std::uint64_t line, tool_level level, check_type kind) noexcept {
+                             std::size_t file_length, ::vexil::detail::uint64 line, tool_level level, check_type kind) noexcept {
     return light_site{first, first_length, second, file, file_length, line, level, kind};
 }
 
@@ -411,7 +409,7 @@ inline bool check_pred(T const& value, light_site const& site) {
 
 template <typename T>
 inline bool check_msg(T const& value, light_message msg, char const* file, std::size_t file_length,
-                      std::uint64_t line, tool_level tl) {
+                      ::vexil::detail::uint64 line, tool_level tl) {
     light_record r = record_of(tl, ct_msg, file, file_length, line);
     r.message = msg;
     return report_light(!!value, r);
@@ -441,7 +439,7 @@ struct is_integer {
 
 template <typename L, typename R, typename T>
 inline bool check_close(L const& l, R const& r, T const& tol, char const* lexpr, char const* rexpr, char const* texpr,
-                        char const* file, std::size_t file_length, std::uint64_t line, tool_level tl,
+                        char const* file, std::size_t file_length, ::vexil::detail::uint64 line, tool_level tl,
                         check_type ct) {
     assertion_operand const ops[] = {
         {lexpr, &l, &print_operand<L>}, {rexpr, &r, &print_operand<R>}, {texpr, &tol, &print_operand<T>}};
@@ -454,7 +452,7 @@ inline bool check_close(L const& l, R const& r, T const& tol, char const* lexpr,
 
 template <typename V, typename T>
 inline bool check_small(V const& v, T const& tol, char const* vexpr, char const* texpr, char const* file,
-                        std::size_t file_length, std::uint64_t line, tool_level tl) {
+                        std::size_t file_length, ::vexil::detail::uint64 line, tool_level tl) {
     assertion_operand const ops[] = {{vexpr, &v, &print_operand<V>}, {texpr, &tol, &print_operand<T>}};
     light_record rec = record_of(tl, ct_small, file, file_length, line);
     rec.operands = ops;
@@ -464,7 +462,7 @@ inline bool check_small(V const& v, T const& tol, char const* vexpr, char const*
 
 template <typename L, typename R>
 inline bool check_bitwise(L const& l, R const& r, char const* lexpr, char const* rexpr, char const* file,
-                          std::size_t file_length, std::uint64_t line, tool_level tl) {
+                          std::size_t file_length, ::vexil::detail::uint64 line, tool_level tl) {
     static_assert(is_integer<L>::value, "bitwise comparison needs integral operands");
     static_assert(is_integer<R>::value, "bitwise comparison needs integral operands");
     assertion_operand const ops[] = {{lexpr, nullptr, nullptr}, {rexpr, nullptr, nullptr}};
@@ -485,7 +483,7 @@ struct pred_caller {
     char const* args_text;
     char const* file;
     std::size_t file_length;
-    std::uint64_t line;
+    ::vexil::detail::uint64 line;
     tool_level tl;
 
     template <typename... Args>
@@ -504,13 +502,13 @@ struct pred_caller {
 template <typename Pred>
 inline pred_caller<Pred> make_pred_caller(Pred const& p, char const* pred_text, std::size_t pred_length,
                                           char const* args_text, char const* file, std::size_t file_length,
-                                          std::uint64_t line, tool_level tl) {
+                                          ::vexil::detail::uint64 line, tool_level tl) {
     return pred_caller<Pred>{p, pred_text, pred_length, args_text, file, file_length, line, tl};
 }
 
 template <typename It1, typename It2>
 inline bool check_collections(It1 b1, It1 e1, It2 b2, It2 e2, char const* const* exprs, char const* file,
-                              std::size_t file_length, std::uint64_t line, tool_level tl) {
+                              std::size_t file_length, ::vexil::detail::uint64 line, tool_level tl) {
     light_collection_check check;
     std::size_t pos = 0;
     for (; b1 != e1 && b2 != e2; ++b1, ++b2, ++pos) {
@@ -567,11 +565,11 @@ public:
 };
 class timeout : public built_decorator {
 public:
-    explicit timeout(std::uint32_t seconds) : built_decorator(k_timeout, nullptr, 0, seconds) {}
+    explicit timeout(::vexil::detail::uint32 seconds) : built_decorator(k_timeout, nullptr, 0, seconds) {}
 };
 class expected_failures : public built_decorator {
 public:
-    explicit expected_failures(std::uint64_t n)
+    explicit expected_failures(::vexil::detail::uint64 n)
         : built_decorator(k_expected_failures, nullptr, 0, static_cast<double>(n)) {}
 };
 template <bool condition>
@@ -612,7 +610,7 @@ using vexil_auto_test_case_fixture = ::vexil::unit_test::ut_detail::nil_t;
 
 #define VEXIL_LT_NS ::vexil::test_tools::tt_detail::light
 #define VEXIL_LT_TL ::vexil::test_tools::tt_detail
-#define VEXIL_LT_WHERE __FILE__, sizeof(__FILE__) - 1, static_cast<std::uint64_t>(__LINE__)
+#define VEXIL_LT_WHERE __FILE__, sizeof(__FILE__) - 1, static_cast<::vexil::detail::uint64>(__LINE__)
 #define VEXIL_LT_MSG(M) VEXIL_LT_NS::make_message(VEXIL_LT_NS::message_start{} << M)
 // VEXIL_TEST and VEXIL_IS_DEFINED are in tools/expression.hpp; values print here.
 #define VEXIL_TT_EXPR_PRINTING VEXIL_LT_NS::printing

@@ -6,7 +6,6 @@
 
 #include <vexil/test/tools/core.hpp>
 
-#include <cstddef>
 
 namespace vexil {
 namespace test_tools {

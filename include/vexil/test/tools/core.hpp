@@ -3,21 +3,24 @@
 
 // What the light header and the umbrella both declare, in plain types: the
 // assertion vocabulary, the library's printers of the built-in types and the
-// plain-type entry points the light header's macros end in. No standard
-// header beyond <cstddef> and <cstdint> (and <iosfwd> outside libstdc++): a
-// stream is only ever named by reference, and every value is printed by a
-// call into the library.
+// plain-type entry points the light header's macros end in. With libstdc++ no
+// standard header but its configuration (<cstddef>, <cstdint> and <iosfwd>
+// elsewhere): a stream is only ever named by reference, and every value is
+// printed by a call into the library.
 
 #include <vexil/test/config.hpp>
 
-#include <cstddef>
-#include <cstdint>
+#if defined(__has_include) && !defined(VEXIL_TEST_STD_IOSFWD)
+#if __has_include(<bits/c++config.h>)
+#include <bits/c++config.h>  // libstdc++'s configuration, with std::size_t and std::nullptr_t
+#endif
+#endif
 
-// A stream is only ever named by reference here. With libstdc++ (whose
-// configuration <cstddef> brought in) std::ostream is declared as <iosfwd>
-// declares it, without default arguments, which <iosfwd> adds when it comes
-// later: <iosfwd> itself brings <cwchar>, which would cost a light source
-// more than the rest of its headers together. Elsewhere, <iosfwd>.
+// A stream is only ever named by reference here. With libstdc++ std::ostream
+// is declared as <iosfwd> declares it, without default arguments, which
+// <iosfwd> adds when it comes later: <iosfwd> itself brings <cwchar>, which
+// would cost a light source more than the rest of its headers together.
+// std::byte is declared as <cstddef> declares it. Elsewhere, the headers.
 #if defined(__GLIBCXX__) && !_GLIBCXX_INLINE_VERSION && !defined(VEXIL_TEST_STD_IOSFWD)
 namespace std __attribute__((__visibility__("default"))) {
 template <typename C>
@@ -27,18 +30,43 @@ struct char_traits<char>;
 template <typename C, typename T>
 class basic_ostream;
 typedef basic_ostream<char, char_traits<char>> ostream;
+enum class byte : unsigned char;
 }  // namespace std
 #else
+#include <cstddef>
 #include <iosfwd>
+#endif
+
+// The fixed-width integers of the entry points, as the compiler names them, so
+// that <cstdint> is not needed for them (the library checks they are the same).
+#if defined(__UINT64_TYPE__) && defined(__INT64_TYPE__) && defined(__UINT32_TYPE__) && defined(__INTMAX_TYPE__)
+namespace vexil {
+namespace detail {
+using uint64 = __UINT64_TYPE__;
+using int64 = __INT64_TYPE__;
+using uint32 = __UINT32_TYPE__;
+using intmax = __INTMAX_TYPE__;
+}  // namespace detail
+}  // namespace vexil
+#else
+#include <cstdint>
+namespace vexil {
+namespace detail {
+using uint64 = std::uint64_t;
+using int64 = std::int64_t;
+using uint32 = std::uint32_t;
+using intmax = std::intmax_t;
+}  // namespace detail
+}  // namespace vexil
 #endif
 
 namespace vexil {
 namespace test_tools {
 namespace tt_detail {
 
-enum tool_level : std::uint32_t { tl_warn = 0, tl_check = 1, tl_critical = 2, tl_passed = 3 };
+enum tool_level : ::vexil::detail::uint32 { tl_warn = 0, tl_check = 1, tl_critical = 2, tl_passed = 3 };
 
-enum check_type : std::uint32_t {
+enum check_type : ::vexil::detail::uint32 {
     ct_pred = 0,
     ct_msg = 1,
     ct_equal = 2,
@@ -69,7 +97,7 @@ struct assertion_operand {
 };
 
 // Exceptions: what the statement of a throw check did.
-enum throw_check_kind : std::uint32_t { tck_throw = 0, tck_no_throw = 1, tck_exception = 2 };
+enum throw_check_kind : ::vexil::detail::uint32 { tck_throw = 0, tck_no_throw = 1, tck_exception = 2 };
 enum throw_outcome : int {
     nothing_thrown = 0,
     expected_thrown = 1,     // and the predicate, if any, is satisfied
@@ -97,14 +125,14 @@ enum throw_outcome : int {
 // library lays them out; the library checks that before arming) and the
 // values the entry would restore.
 struct passed_shortcut_stream {
-    std::int64_t const* fields;
-    std::int64_t precision;
-    std::int64_t width;
-    std::uint32_t flags;
+    ::vexil::detail::int64 const* fields;
+    ::vexil::detail::int64 precision;
+    ::vexil::detail::int64 width;
+    ::vexil::detail::uint32 flags;
 
     bool unchanged() const noexcept {
         return fields[0] == precision && fields[1] == width &&
-               *reinterpret_cast<std::uint32_t const*>(fields + 2) == flags;
+               *reinterpret_cast<::vexil::detail::uint32 const*>(fields + 2) == flags;
     }
 };
 
@@ -113,7 +141,7 @@ struct passed_shortcut_block {
 
     bool armed;  // may be revoked from another thread: accessed atomically
     unsigned stream_count;
-    std::uint64_t passed;
+    ::vexil::detail::uint64 passed;
     passed_shortcut_stream streams[max_streams];
 };
 
@@ -180,7 +208,7 @@ struct print_log_value<wchar_t[N]> : print_log_value<wchar_t const*> {};
 VEXIL_TEST_API void print_quoted(std::ostream& os, char const* text, std::size_t length);
 VEXIL_TEST_API void print_quoted(std::ostream& os, char c);
 VEXIL_TEST_API void print_address(std::ostream& os, void const* p);
-VEXIL_TEST_API void print_duration_unit(std::ostream& os, std::intmax_t num, std::intmax_t den);
+VEXIL_TEST_API void print_duration_unit(std::ostream& os, ::vexil::detail::intmax num, ::vexil::detail::intmax den);
 VEXIL_TEST_API void print_range_rest(std::ostream& os, std::size_t size);
 // Wide text as UTF-8 after an L; quoted, inside a composite.
 VEXIL_TEST_API void print_wide(std::ostream& os, wchar_t const* text, std::size_t length);
@@ -264,7 +292,7 @@ struct light_record {
     check_type kind;
     char const* file;
     std::size_t file_length;
-    std::uint64_t line;
+    ::vexil::detail::uint64 line;
     char const* text;
     std::size_t text_length;
     light_message message;
@@ -299,7 +327,7 @@ public:
     void mismatch(std::size_t pos, assertion_operand const& left, assertion_operand const& right);
     // exprs: the texts of the four iterators.
     bool report(std::size_t lsize, std::size_t rsize, char const* const* exprs, char const* file,
-                std::size_t file_length, std::uint64_t line, tool_level tl);
+                std::size_t file_length, ::vexil::detail::uint64 line, tool_level tl);
 
 private:
     void* m_result;  // the assertion_result being built
@@ -310,11 +338,11 @@ private:
 // the exception reported is the one being handled.
 VEXIL_TEST_API bool report_light_throw(throw_check_kind kind, int outcome, char const* stmt,
                                        char const* exception_type, char const* pred, char const* file,
-                                       std::size_t file_length, std::uint64_t line, tool_level tl);
+                                       std::size_t file_length, ::vexil::detail::uint64 line, tool_level tl);
 
-VEXIL_TEST_API void light_log_message(char const* file, std::size_t file_length, std::uint64_t line,
+VEXIL_TEST_API void light_log_message(char const* file, std::size_t file_length, ::vexil::detail::uint64 line,
                                       light_message msg);
-VEXIL_TEST_API void light_set_checkpoint(char const* file, std::size_t file_length, std::uint64_t line,
+VEXIL_TEST_API void light_set_checkpoint(char const* file, std::size_t file_length, ::vexil::detail::uint64 line,
                                          light_message msg);
 VEXIL_TEST_API void light_add_info(light_message msg);
 
@@ -375,10 +403,10 @@ class VEXIL_TEST_API light_registrar {
 public:
     // A test case in the current automatic suite.
     light_registrar(char const* name, std::size_t name_length, char const* file, std::size_t file_length,
-                    std::uint64_t line, void (*body)(), decorator::collector_t& decorators);
+                    ::vexil::detail::uint64 line, void (*body)(), decorator::collector_t& decorators);
     // Opens or reopens a suite and makes it current.
     light_registrar(char const* name, std::size_t name_length, char const* file, std::size_t file_length,
-                    std::uint64_t line, decorator::collector_t& decorators);
+                    ::vexil::detail::uint64 line, decorator::collector_t& decorators);
     // Closes the current suite.
     explicit light_registrar(int);
 };

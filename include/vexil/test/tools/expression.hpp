@@ -18,8 +18,6 @@
 #include <vexil/test/tools/core.hpp>
 #include <vexil/test/tools/modifiers.hpp>
 
-#include <cstddef>
-#include <cstdint>
 
 namespace vexil {
 namespace test_tools {
@@ -110,7 +108,7 @@ struct expression_record {
     tool_level level;
     char const* file;
     std::size_t file_length;
-    std::uint64_t line;
+    ::vexil::detail::uint64 line;
     char const* text;
     std::size_t text_length;
     assertion_operand const* operands;
@@ -438,14 +436,14 @@ struct any_of {
 };
 
 template <typename P, typename... M>
-inline bool report_expression(undecomposable, char const*, std::size_t, char const*, std::size_t, std::uint64_t,
+inline bool report_expression(undecomposable, char const*, std::size_t, char const*, std::size_t, ::vexil::detail::uint64,
                               tool_level, M const&...) {
     return false;
 }
 
 template <typename P, typename T, typename... M>
 inline bool report_expression(value_expr<T> const& e, char const* text, std::size_t length, char const* file,
-                              std::size_t file_length, std::uint64_t line, tool_level tl, M const&...) {
+                              std::size_t file_length, ::vexil::detail::uint64 line, tool_level tl, M const&...) {
     bool const ok = e.evaluate();
     if (ok && take_passed_shortcut()) return true;
     expression_record const rec{tl, file, file_length, line, text, length, nullptr, 0, nullptr};
@@ -454,7 +452,7 @@ inline bool report_expression(value_expr<T> const& e, char const* text, std::siz
 
 template <typename P, typename L, typename R, typename Op, typename... M>
 inline bool report_expression(binary_expr<L, R, Op> const& e, char const* text, std::size_t length,
-                              char const* file, std::size_t file_length, std::uint64_t line, tool_level tl,
+                              char const* file, std::size_t file_length, ::vexil::detail::uint64 line, tool_level tl,
                               M const&... m) {
     expression_record const rec{tl, file, file_length, line, text, length, nullptr, 0, nullptr};
     return report_binary_expression<P, any_of<per_element_t, M...>::value, any_of<lexicographic_t, M...>::value>(
@@ -474,7 +472,7 @@ inline bool report_expression(binary_expr<L, R, Op> const& e, char const* text, 
         _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wparentheses\"")               \
         ::vexil::test_tools::tt_detail::report_expression<VEXIL_TT_EXPR_PRINTING>(                       \
             ::vexil::test_tools::tt_detail::expr_start() <= E, E_TEXT, sizeof(E_TEXT) - 1, __FILE__,      \
-            sizeof(__FILE__) - 1, static_cast<std::uint64_t>(__LINE__), ::vexil::test_tools::tt_detail::TL); \
+            sizeof(__FILE__) - 1, static_cast<::vexil::detail::uint64>(__LINE__), ::vexil::test_tools::tt_detail::TL); \
         _Pragma("GCC diagnostic pop")                                                                     \
     } while (false)
 
@@ -484,7 +482,7 @@ inline bool report_expression(binary_expr<L, R, Op> const& e, char const* text, 
         _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wparentheses\"")               \
         ::vexil::test_tools::tt_detail::report_expression<VEXIL_TT_EXPR_PRINTING>(                       \
             ::vexil::test_tools::tt_detail::expr_start() <= E, E_TEXT, sizeof(E_TEXT) - 1, __FILE__,      \
-            sizeof(__FILE__) - 1, static_cast<std::uint64_t>(__LINE__), ::vexil::test_tools::tt_detail::TL, \
+            sizeof(__FILE__) - 1, static_cast<::vexil::detail::uint64>(__LINE__), ::vexil::test_tools::tt_detail::TL, \
             __VA_ARGS__);                                                                                 \
         _Pragma("GCC diagnostic pop")                                                                     \
     } while (false)
