@@ -44,8 +44,8 @@ struct stream_fields : std::ios_base {
 static_assert(sizeof(std::ios_base::fmtflags) == sizeof(std::uint32_t), "format flags read as 32 bits");
 static_assert(sizeof(std::streamsize) == sizeof(std::int64_t), "precision and width read as 64 bits");
 
-// What a run whose loggers show no stream publishes: the reader tests the
-// first stream without testing the count first.
+// What a run whose loggers show no stream publishes: one stream is the case
+// the reader checks inline.
 std::int64_t const quiet_fields[3] = {};
 passed_shortcut_stream const quiet_stream{quiet_fields, 0, 0, 0};
 // The published form of the log's streams; false when it cannot be given.

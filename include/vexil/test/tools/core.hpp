@@ -148,22 +148,22 @@ struct passed_shortcut_block {
 // Initial-exec: one %fs-relative access, no call, from the test module.
 VEXIL_TEST_API extern __thread passed_shortcut_block passed_shortcut __attribute__((tls_model("initial-exec")));
 
-// The streams after the first, out of line: every check inlines the test of
-// the first one only.
+// Several streams, out of line: every check inlines the test of one only.
 __attribute__((noinline)) inline bool passed_shortcut_other_streams(passed_shortcut_block& s) noexcept {
-    for (unsigned i = 1; i < s.stream_count; ++i)
+    for (unsigned i = 0; i < s.stream_count; ++i)
         if (!s.streams[i].unchanged()) return false;
     ++s.passed;
     return true;
 }
 
 // True when the passed assertion has been counted and nothing else is due.
-// An armed block always describes at least one stream (the library gives a
-// run without loggers one that never changes), and one is the usual case.
+// One stream is the usual case, checked inline; the library gives a run
+// whose loggers show none one that never changes, so that it is one too.
 inline bool take_passed_shortcut() noexcept {
     passed_shortcut_block& s = passed_shortcut;
-    if (!__atomic_load_n(&s.armed, __ATOMIC_RELAXED) || !s.streams[0].unchanged()) return false;
+    if (!__atomic_load_n(&s.armed, __ATOMIC_RELAXED)) return false;
     if (__builtin_expect(s.stream_count != 1, 0)) return passed_shortcut_other_streams(s);
+    if (!s.streams[0].unchanged()) return false;
     ++s.passed;
     return true;
 }
