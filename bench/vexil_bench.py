@@ -222,7 +222,9 @@ class Builder:
         with concurrent.futures.ThreadPoolExecutor(self.jobs) as ex:
             objs = list(ex.map(lambda so: self.compile(fw, so[0], so[1]), zip(srcs, opts)))
         libs = self.libs(fw, static)
-        exe = os.path.join(self.bin_dir, "%s-%s" % (name, digest(*objs, *libs)))
+        # A static archive is part of the executable: a rebuilt one is linked again.
+        archives = [str(os.stat(l).st_mtime_ns) for l in libs if l.endswith(".a")]
+        exe = os.path.join(self.bin_dir, "%s-%s" % (name, digest(*objs, *libs, *archives)))
         if not os.path.exists(exe):
             cmd = [CXX] + objs + ["-o", exe + ".tmp"] + libs
             r = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
