@@ -394,7 +394,7 @@ constexpr light_site site_of(char const* first, std::size_t first_length, char c
 
 // Out of line: inlined, the record's stores would repeat at every check.
 __attribute__((noinline)) inline bool report_pred(bool ok, light_site const& site) {
-    light_record r = record_of(site.level, ct_pred, site.file, site.file_length, site.line);
+    light_record r = record_of(site.level, site.kind, site.file, site.file_length, site.line);
     r.text = site.first;
     r.text_length = site.first_length;
     return report_light(ok, r);
