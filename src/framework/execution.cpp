@@ -475,12 +475,8 @@ void flush_before_fork() {
 // objects and runs hooks in the reverse order, while the other threads go on.
 void build_what_exit_needs() {
     results_collector.results(master_test_suite().id);
-    unit_test_log_t& log = unit_test_log_t::instance();
-    if (unit_test_log_formatter* const f = log.get_formatter(format_hrf)) {
-        // The formatters' shared buffer for lazy values, written to no stream.
-        std::ostream nowhere(nullptr);
-        f->unit_test_log_formatter::log_entry_value(nowhere, lazy_ostream::instance());
-    }
+    unit_test_log_t::instance();
+    ut_detail::prepare_lazy_values();
     results_reporter::get_stream();
     ut_detail::configure_monitor(unit_test_monitor, 0, ut_detail::missing_parameter::takes_default);
     impl::in_other_shard(invalid_test_unit_id);

@@ -142,6 +142,9 @@ void init(init_unit_test_func init_func, int argc, char* argv[]) {
     master.argc = argc;
     master.argv = argv;
 
+    // The library's own empty initialization runs no test code: there is nothing
+    // to guard, and a run without one sets up the monitor once, for the tree.
+    if (init_func == &ut_detail::init_nothing) return;
     if (!st.aux_monitor) st.aux_monitor.reset(new execution_monitor());
     try {
         st.aux_monitor->vexecute([init_func] { impl::invoke_init_func(init_func); });

@@ -12,6 +12,10 @@ namespace ut_detail {
 // otherwise show.
 bool log_takes(log_level l);
 
+// Builds the stream every lazy value is written through, ahead of its first
+// use: what exists before the exit hook is registered outlives the hook.
+void prepare_lazy_values();
+
 }  // namespace ut_detail
 }  // namespace unit_test
 }  // namespace vexil

@@ -3,6 +3,7 @@
 #include <vexil/test/unit_test_log_formatter.hpp>
 
 #include "log/configuration_epoch.hpp"
+#include "log/log_admission.hpp"
 
 #include <ios>
 #include <locale>
@@ -48,6 +49,8 @@ lazy_value_buffer& s_lazy_value_buffer() {
 }
 
 }  // namespace
+
+void ut_detail::prepare_lazy_values() { static_cast<void>(s_lazy_value_buffer()); }
 
 void unit_test_log_formatter::set_log_level(log_level new_log_level) {
     level_threshold = new_log_level;

@@ -1,24 +1,25 @@
 // The typed argument store: one value per parameter name, kept in a table
-// out of line so that the public header needs no <map>.
+// out of line so that the public header needs no container.
 #include <vexil/test/runtime/argument.hpp>
 
-#include <map>
+#include <utility>
+#include <vector>
 
 namespace vexil {
 namespace runtime {
 
+// A few dozen names at most, looked up by equality: a flat table searched in
+// order costs one allocation where a tree costs one per name.
 struct arguments_store::table {
-    std::map<const_string, argument_ptr> arguments;
+    using entry = std::pair<const_string, argument_ptr>;
+    std::vector<entry> arguments;
+
+    entry* slot_of(const_string name) {
+        for (entry& e : arguments)
+            if (e.first == name) return &e;
+        return nullptr;
+    }
 };
-
-namespace {
-
-argument_ptr const* slot_of(std::map<const_string, argument_ptr> const& arguments, const_string name) {
-    auto const found = arguments.find(name);
-    return found == arguments.end() ? nullptr : &found->second;
-}
-
-}  // namespace
 
 arguments_store::arguments_store() : m_table(new table) {}
 arguments_store::arguments_store(arguments_store const& other)
@@ -33,17 +34,23 @@ arguments_store& arguments_store::operator=(arguments_store const& other) {
 arguments_store::~arguments_store() = default;
 
 argument* arguments_store::lookup(const_string name) const {
-    argument_ptr const* const slot = slot_of(m_table->arguments, name);
-    return slot ? slot->get() : nullptr;
+    table::entry* const slot = m_table->slot_of(name);
+    return slot ? slot->second.get() : nullptr;
 }
 
 argument_ptr arguments_store::find(const_string name) const {
-    argument_ptr const* const slot = slot_of(m_table->arguments, name);
-    return slot ? *slot : argument_ptr();
+    table::entry* const slot = m_table->slot_of(name);
+    return slot ? slot->second : argument_ptr();
 }
 
 void arguments_store::put(const_string name, argument_ptr value) {
-    m_table->arguments[name] = std::move(value);
+    if (table::entry* const slot = m_table->slot_of(name)) {
+        slot->second = std::move(value);
+    } else {
+        // Room for every parameter of the framework at the first store.
+        if (m_table->arguments.empty()) m_table->arguments.reserve(32);
+        m_table->arguments.emplace_back(name, std::move(value));
+    }
     ++m_version;
 }
 

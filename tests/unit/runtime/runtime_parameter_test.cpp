@@ -244,6 +244,27 @@ TEST(RuntimeArgumentsStore, MissingAndMismatchedAccess) {
     EXPECT_FALSE(as.has("flag"));
 }
 
+// Names that share a prefix stay apart, and a reference get gave survives the
+// store growing past the framework's own parameters.
+TEST(RuntimeArgumentsStore, ManyNamesKeepTheirValues) {
+    std::vector<std::string> names = {"a", "ab", "abc", "b", "ba"};
+    for (int i = 0; i < 40; ++i) names.push_back("p" + std::to_string(i));
+    arguments_store as;
+    as.set<std::uint32_t>(names[0], 0u);
+    std::uint32_t& first = as.get<std::uint32_t>(names[0]);
+    for (std::uint32_t i = 1; i < names.size(); ++i) as.set<std::uint32_t>(names[i], i);
+    for (std::uint32_t i = 0; i < names.size(); ++i) EXPECT_EQ(as.get<std::uint32_t>(names[i]), i) << names[i];
+    first = 7u;
+    EXPECT_EQ(as.get<std::uint32_t>("a"), 7u);
+    EXPECT_FALSE(as.has("abcd"));
+    EXPECT_FALSE(as.has(""));
+    // A copy is a table of its own.
+    arguments_store copy(as);
+    copy.set<std::uint32_t>("ab", 99u);
+    EXPECT_EQ(as.get<std::uint32_t>("ab"), 1u);
+    EXPECT_EQ(copy.get<std::uint32_t>("ab"), 99u);
+}
+
 // ---------------------------------------------------------------------------
 // Interpreters
 
