@@ -4,6 +4,7 @@
 #include "execution_monitor/signal_handler.hpp"
 
 #include "execution_monitor/error_reporting.hpp"
+#include "runtime/standard_streams.hpp"
 
 #include <vexil/test/debug.hpp>
 
@@ -12,7 +13,6 @@
 #include <climits>
 #include <cstring>
 #include <ctime>
-#include <iostream>
 #include <iterator>
 #include <link.h>
 #include <pthread.h>
@@ -1019,7 +1019,7 @@ signal_handler::~signal_handler() {
     } else if (m_installed_alt_stack) {
         if (disable_alt_stack() == -1) {
             int const err = errno;
-            std::cerr << "******** errors disabling the alternate stack:" << std::endl
+            vexil::detail::standard_error() << "******** errors disabling the alternate stack:" << std::endl
                       << "\t#error:" << err << std::endl
                       << "\t" << std::strerror(err) << std::endl;
         }

@@ -8,6 +8,7 @@
 #include "framework/timer.hpp"
 #include "log/log_admission.hpp"
 #include "runtime/parameter_access.hpp"
+#include "runtime/standard_streams.hpp"
 
 #include <vexil/test/auto_registration.hpp>
 #include <vexil/test/progress_monitor.hpp>
@@ -24,7 +25,6 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
-#include <iostream>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -390,8 +390,8 @@ namespace {
 void flush_all_sinks(state& st) {
     for (auto& sink : st.log_sinks) sink.second.ref().flush();
     st.report_sink_holder.ref().flush();
-    std::cout.flush();
-    std::cerr.flush();
+    vexil::detail::standard_output().flush();
+    vexil::detail::standard_error().flush();
     std::fflush(nullptr);
 }
 
@@ -602,7 +602,7 @@ void run(test_unit_id id, bool continue_test) {
                 << (lazy_ostream::instance() << "Test cases order is shuffled using seed: " << seed);
             // A seed nobody can read again makes a failing order impossible to replay.
             if (drawn && !ut_detail::log_takes(log_message))
-                std::cerr << "Test cases order is shuffled using seed: " << seed << std::endl;
+                vexil::detail::standard_error() << "Test cases order is shuffled using seed: " << seed << std::endl;
             std::srand(seed);
         }
         runtime_config::set_shuffle_seed(seed);

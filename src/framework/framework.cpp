@@ -7,6 +7,7 @@
 #include "log/sink_access.hpp"
 #include "log/thread_object.hpp"
 #include "results/results_access.hpp"
+#include "runtime/standard_streams.hpp"
 
 #include <vexil/test/auto_registration.hpp>
 #include <vexil/test/debug.hpp>
@@ -20,7 +21,6 @@
 #include <vexil/test/unit_test_parameters.hpp>
 
 #include <algorithm>
-#include <iostream>
 #include <sstream>
 #include <stdexcept>
 
@@ -119,7 +119,7 @@ void init(init_unit_test_func init_func, int argc, char* argv[]) {
 
     if (runtime_config::argument_store().has(runtime_config::vxrt_report_sink)) {
         st.report_sink_holder.setup(runtime_config::get<std::string>(runtime_config::vxrt_report_sink),
-                                    [] { results_reporter::set_stream(std::cerr); });
+                                    [] { results_reporter::set_stream(vexil::detail::standard_error()); });
     }
     results_reporter::set_stream(st.report_sink_holder.ref());
 
@@ -128,7 +128,7 @@ void init(init_unit_test_func init_func, int argc, char* argv[]) {
     register_observer(framework_init_observer_t::instance());
 
     if (runtime_config::get<bool>(runtime_config::vxrt_show_progress)) {
-        progress_monitor_t::instance().set_stream(std::cout);
+        progress_monitor_t::instance().set_stream(vexil::detail::standard_output());
         register_observer(progress_monitor_t::instance());
     }
 

@@ -5,6 +5,7 @@
 #include "framework/timer.hpp"
 #include "execution_monitor/tool_lock.hpp"
 #include "tree/unit_id_slots.hpp"
+#include "runtime/standard_streams.hpp"
 
 #include <vexil/test/execution_monitor.hpp>
 #include <vexil/test/framework.hpp>
@@ -18,7 +19,6 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <iostream>
 #include <map>
 #include <memory>
 #include <set>
@@ -238,7 +238,7 @@ public:
     // Created when first needed, so that touching the registry does not build a monitor.
     std::unique_ptr<execution_monitor> aux_monitor;
     std::map<output_format, runtime_config::stream_holder> log_sinks;
-    runtime_config::stream_holder report_sink_holder{std::cerr};
+    runtime_config::stream_holder report_sink_holder{vexil::detail::standard_error()};
 };
 
 namespace impl {

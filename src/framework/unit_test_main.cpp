@@ -2,6 +2,7 @@
 #include "framework/framework_state.hpp"
 #include "framework/test_protocol.hpp"
 #include "log/file_sink.hpp"
+#include "runtime/standard_streams.hpp"
 
 #include <vexil/test/framework.hpp>
 #include <vexil/test/results_collector.hpp>
@@ -13,7 +14,6 @@
 #include <vexil/test/unit_test_parameters.hpp>
 
 #include <cstdio>
-#include <iostream>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -31,7 +31,7 @@ struct framework_shutdown_helper {
         try {
             framework::shutdown();
         } catch (...) {
-            std::cerr << "Vexil.Test shutdown exception caught" << std::endl;
+            vexil::detail::standard_error() << "Vexil.Test shutdown exception caught" << std::endl;
         }
     }
 };
@@ -198,7 +198,7 @@ int unit_test_main(init_unit_test_func init_func, int argc, char* argv[]) {
         // A document CI cannot read must not pass for a success.
         std::string const failed_sinks = ut_detail::failed_file_sinks();
         if (!failed_sinks.empty()) {
-            std::cerr << failed_sinks << std::flush;
+            vexil::detail::standard_error() << failed_sinks << std::flush;
             if (result_code == 0) result_code = 200;
         }
     } catch (framework::nothing_to_test const& ex) {

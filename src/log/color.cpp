@@ -4,9 +4,9 @@
 #include <vexil/test/support/color.hpp>
 
 #include "runtime/parameter_access.hpp"
+#include "runtime/standard_streams.hpp"
 
 #include <cstdio>
-#include <iostream>
 
 #include <unistd.h>
 
@@ -19,13 +19,13 @@ namespace {
 bool is_terminal(std::ostream const& os) {
     static bool const out = ::isatty(STDOUT_FILENO) == 1;
     static bool const err = ::isatty(STDERR_FILENO) == 1;
-    return &os == &std::cout ? out : err;
+    return &os == &vexil::detail::standard_output() ? out : err;
 }
 
 }  // namespace
 
 void setcolor(std::ostream& os, bool use_color, term_attr::attr a, term_color::color fg, term_color::color bg) {
-    if (!use_color || (&os != &std::cout && &os != &std::cerr)) return;
+    if (!use_color || (&os != &vexil::detail::standard_output() && &os != &vexil::detail::standard_error())) return;
     // Escapes in a pipe or a file corrupt what tools read there.
     if (!unit_test::runtime_config::color_output_explicit() && !is_terminal(os)) return;
     char buf[16];

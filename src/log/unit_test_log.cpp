@@ -9,6 +9,7 @@
 #include "log/thread_object.hpp"
 #include "execution_monitor/tool_lock.hpp"
 #include "runtime/parameter_access.hpp"
+#include "runtime/standard_streams.hpp"
 
 #include <vexil/test/execution_monitor.hpp>
 #include <vexil/test/framework.hpp>
@@ -19,7 +20,6 @@
 #include <vexil/test/unit_test_parameters.hpp>
 
 #include <atomic>
-#include <iostream>
 #include <memory>
 #include <vector>
 
@@ -31,7 +31,7 @@ namespace {
 struct unit_test_log_data_helper_impl {
     unit_test_log_data_helper_impl(unit_test_log_formatter* formatter, output_format fmt, bool is_enabled)
         : enabled(is_enabled), format_id(fmt), formatter(formatter), entry_in_progress(false) {
-        set_stream(std::cout);
+        set_stream(vexil::detail::standard_output());
         set_level(log_error);
     }
 

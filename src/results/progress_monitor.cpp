@@ -1,11 +1,11 @@
 // The progress bar shown while a run advances.
 #include "runtime/parameter_access.hpp"
+#include "runtime/standard_streams.hpp"
 
 #include <vexil/test/progress_monitor.hpp>
 #include <vexil/test/support/color.hpp>
 #include <vexil/test/test_tree.hpp>
 
-#include <iostream>
 #include <memory>
 
 namespace vexil {
@@ -49,7 +49,7 @@ unsigned long progress_display::operator+=(unsigned long increment) {
 namespace {
 
 struct progress_monitor_impl {
-    std::ostream* pm_stream = &std::cout;
+    std::ostream* pm_stream = &vexil::detail::standard_output();
     std::unique_ptr<progress_display> display;
     bool pm_use_color = false;
 };

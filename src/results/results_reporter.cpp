@@ -1,4 +1,5 @@
 // The results report: level, sink and format, and the walk that drives it.
+#include "runtime/standard_streams.hpp"
 #include <vexil/test/framework.hpp>
 #include <vexil/test/output/plain_report_formatter.hpp>
 #include <vexil/test/output/xml_report_formatter.hpp>
@@ -6,7 +7,6 @@
 #include <vexil/test/results_reporter.hpp>
 
 #include <ios>
-#include <iostream>
 #include <memory>
 
 namespace vexil {
@@ -42,8 +42,8 @@ private:
 
 struct results_reporter_impl : test_tree_visitor {
     results_reporter_impl()
-        : report_stream(&std::cerr),
-          report_stream_state_saver(new stream_state_saver(std::cerr)),
+        : report_stream(&vexil::detail::standard_error()),
+          report_stream_state_saver(new stream_state_saver(vexil::detail::standard_error())),
           current_level(report_confirm),
           report_formatter(new output::plain_report_formatter) {}
 

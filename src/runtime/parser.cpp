@@ -3,9 +3,9 @@
 #include <vexil/test/support/color.hpp>
 
 #include "runtime/parser_tries.hpp"
+#include "runtime/standard_streams.hpp"
 
 #include <algorithm>
-#include <iostream>
 
 namespace vexil {
 namespace runtime {
@@ -92,7 +92,7 @@ const_string basename_of(const_string path) {
 }
 
 void foreign_token_warning(const_string token, const_string program_name) {
-    std::cerr << "Vexil.Test WARNING: token \"" << token << "\" does not correspond to the Vexil.Test argument \n"
+    vexil::detail::standard_error() << "Vexil.Test WARNING: token \"" << token << "\" does not correspond to the Vexil.Test argument \n"
               << "                    and should be placed after all Vexil.Test arguments and the -- separator.\n"
               << "                    For example: " << program_name << " --random -- " << token << "\n";
 }

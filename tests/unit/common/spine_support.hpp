@@ -12,6 +12,7 @@
 #include <vexil/test/unit_test_parameters.hpp>
 
 #include <cstdint>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
