@@ -1020,8 +1020,8 @@ signal_handler::~signal_handler() {
         if (disable_alt_stack() == -1) {
             int const err = errno;
             vexil::detail::standard_error() << "******** errors disabling the alternate stack:" << std::endl
-                      << "\t#error:" << err << std::endl
-                      << "\t" << std::strerror(err) << std::endl;
+                                            << "\t#error:" << err << std::endl
+                                            << "\t" << std::strerror(err) << std::endl;
         }
     }
 

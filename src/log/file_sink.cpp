@@ -16,6 +16,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using vexil::detail::standard_error;
+using vexil::detail::standard_output;
+
 namespace vexil {
 namespace unit_test {
 namespace ut_detail {
@@ -57,9 +60,9 @@ public:
         if (m_whole && !m_completed && m_fd >= 0 && ::getpid() == m_pid && still_ours()) ::unlink(m_path.c_str());
         if (m_fd >= 0 && still_ours()) ::close(m_fd);
         if (m_lost)
-            vexil::detail::standard_error() << "Vexil.Test: the file \"" << m_path
-                      << "\" lost its descriptor to test code and could not be opened again: it is incomplete"
-                      << std::endl;
+            standard_error() << "Vexil.Test: the file \"" << m_path
+                             << "\" lost its descriptor to test code and could not be opened again: it is incomplete"
+                             << std::endl;
     }
 
     bool is_open() const { return m_fd >= 0; }
@@ -275,7 +278,7 @@ void document_complete(std::ostream& os) {
 }
 
 void check_apart_from_standard_stream(std::ostream const& standard, std::ostream const* own_file) {
-    int const fd = &standard == &vexil::detail::standard_output() ? 1 : &standard == &vexil::detail::standard_error() ? 2 : -1;
+    int const fd = &standard == &standard_output() ? 1 : &standard == &standard_error() ? 2 : -1;
     if (fd < 0) return;
     for (file_sink_buffer const* b : open_sinks())
         if (b->owner != own_file && b->same_file_as_descriptor(fd))
@@ -288,7 +291,7 @@ namespace {
 // Standard streams keep no errno: the failure is sticky in the stream and in stdio.
 bool standard_stream_failed(std::ostream& os) {
     os.flush();
-    std::FILE* const f = &os == &vexil::detail::standard_output() ? stdout : stderr;
+    std::FILE* const f = &os == &standard_output() ? stdout : stderr;
     return os.bad() || std::fflush(f) != 0 || std::ferror(f);
 }
 
@@ -305,12 +308,12 @@ std::string failed_sinks(std::vector<std::ostream*> const& streams_in_use) {
     }
     bool out_checked = false, err_checked = false;
     for (std::ostream* os : streams_in_use) {
-        if (os == &vexil::detail::standard_output() && !out_checked) {
+        if (os == &standard_output() && !out_checked) {
             out_checked = true;
-            if (standard_stream_failed(vexil::detail::standard_output())) failures += "writing to the standard output failed\n";
-        } else if (os == &vexil::detail::standard_error() && !err_checked) {
+            if (standard_stream_failed(standard_output())) failures += "writing to the standard output failed\n";
+        } else if (os == &standard_error() && !err_checked) {
             err_checked = true;
-            if (standard_stream_failed(vexil::detail::standard_error())) failures += "writing to the standard error failed\n";
+            if (standard_stream_failed(standard_error())) failures += "writing to the standard error failed\n";
         }
     }
     return failures;

@@ -16,6 +16,9 @@
 #include <utility>
 #include <vector>
 
+using vexil::detail::standard_error;
+using vexil::detail::standard_output;
+
 namespace vexil {
 namespace unit_test {
 
@@ -75,7 +78,7 @@ struct whole_document_scope {
 void attach_sink(output_format format, const_string sink_name) {
     runtime_config::stream_holder& holder = framework::impl::log_sinks()[format];
     whole_document_scope const whole(format);
-    holder.setup(sink_name, [format] { unit_test_log.set_stream(format, vexil::detail::standard_output()); });
+    holder.setup(sink_name, [format] { unit_test_log.set_stream(format, standard_output()); });
     unit_test_log.set_stream(format, holder.ref());
 }
 
@@ -138,7 +141,7 @@ void setup_single_logger() {
     stream_holder& holder = framework::impl::log_sinks()[format];
     whole_document_scope const whole(format);
     if (argument_store().has(vxrt_log_sink))
-        holder.setup(get<std::string>(vxrt_log_sink), [] { unit_test_log.set_stream(vexil::detail::standard_output()); });
+        holder.setup(get<std::string>(vxrt_log_sink), [] { unit_test_log.set_stream(standard_output()); });
     unit_test_log.set_stream(holder.ref());
 }
 
@@ -177,7 +180,7 @@ struct stream_holder::callback_cleaner {
     std::unique_ptr<std::ostream> file;
 };
 
-stream_holder::stream_holder() : m_stream(&vexil::detail::standard_output()) {}
+stream_holder::stream_holder() : m_stream(&standard_output()) {}
 
 void stream_holder::drop_clean_up() noexcept {
     if (m_cleaner) m_cleaner->clean_up_callback = nullptr;
@@ -188,7 +191,7 @@ void stream_holder::setup(const_string stream_name, ut_detail::callback<void()> 
     std::ostream const* const own_file = m_cleaner ? m_cleaner->file.get() : nullptr;
 
     if (stream_name == "stderr" || stream_name == "stdout") {
-        std::ostream& standard = stream_name == "stderr" ? vexil::detail::standard_error() : vexil::detail::standard_output();
+        std::ostream& standard = stream_name == "stderr" ? standard_error() : standard_output();
         ut_detail::check_apart_from_standard_stream(standard, own_file);
         m_stream = &standard;
         if (cleaner_callback)
@@ -235,7 +238,7 @@ void setup_loggers() {
     } catch (runtime::init_error const& ex) {
         throw framework::setup_error(ex.msg);
     } catch (runtime::input_error const& ex) {
-        vexil::detail::standard_error() << ex.msg << "\n\n";
+        standard_error() << ex.msg << "\n\n";
         throw framework::nothing_to_test(200);
     }
 }

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+using vexil::detail::standard_error;
+
 namespace vexil {
 namespace runtime {
 namespace cla {
@@ -92,9 +94,10 @@ const_string basename_of(const_string path) {
 }
 
 void foreign_token_warning(const_string token, const_string program_name) {
-    vexil::detail::standard_error() << "Vexil.Test WARNING: token \"" << token << "\" does not correspond to the Vexil.Test argument \n"
-              << "                    and should be placed after all Vexil.Test arguments and the -- separator.\n"
-              << "                    For example: " << program_name << " --random -- " << token << "\n";
+    std::ostream& err = standard_error();
+    err << "Vexil.Test WARNING: token \"" << token << "\" does not correspond to the Vexil.Test argument \n"
+        << "                    and should be placed after all Vexil.Test arguments and the -- separator.\n"
+        << "                    For example: " << program_name << " --random -- " << token << "\n";
 }
 
 }  // namespace

@@ -25,6 +25,8 @@
 
 #include <unistd.h>
 
+using vexil::detail::standard_error;
+
 namespace vexil {
 namespace unit_test {
 namespace runtime_config {
@@ -453,7 +455,7 @@ std::string leading_prefix(char const* token) {
 }
 
 void print_candidates(std::vector<std::string> const& tags) {
-    for (std::string const& tag : tags) vexil::detail::standard_error() << "   " << tag << "\n";
+    for (std::string const& tag : tags) standard_error() << "   " << tag << "\n";
 }
 
 // Usage printed after an input error; the error being reported wins over any
@@ -461,7 +463,7 @@ void print_candidates(std::vector<std::string> const& tags) {
 void error_usage(runtime::cla::parser const* parser, const_string param_name) {
     if (!parser) return;
     try {
-        parser->usage(vexil::detail::standard_error(), param_name, true);
+        parser->usage(standard_error(), param_name, true);
     } catch (runtime::param_error const&) {
     }
 }
@@ -533,15 +535,15 @@ void init(int& argc, char** argv) {
         bool const use_color = color_output_requested();
 
         if (arguments.get<bool>(vxrt_version)) {
-            need_parser()->version(vexil::detail::standard_error());
+            need_parser()->version(standard_error());
             throw framework::nothing_to_test(0);
         }
         if (arguments.get<bool>(vxrt_usage)) {
-            parser_for_output()->usage(vexil::detail::standard_error(), const_string(), use_color);
+            parser_for_output()->usage(standard_error(), const_string(), use_color);
             throw framework::nothing_to_test(0);
         }
         if (arguments.has(vxrt_help)) {
-            parser_for_output()->help(vexil::detail::standard_error(), parameters, arguments.get<std::string>(vxrt_help), use_color);
+            parser_for_output()->help(standard_error(), parameters, arguments.get<std::string>(vxrt_help), use_color);
             throw framework::nothing_to_test(0);
         }
 
@@ -553,21 +555,21 @@ void init(int& argc, char** argv) {
     } catch (init_error const& e) {
         throw framework::setup_error(e.msg);
     } catch (ambiguous_param const& e) {
-        vexil::detail::standard_error() << e.msg << "\n Did you mean one of these?\n";
+        standard_error() << e.msg << "\n Did you mean one of these?\n";
         print_candidates(e.candidates);
         throw framework::nothing_to_test(200);
     } catch (unrecognized_param const& e) {
-        vexil::detail::standard_error() << e.msg << "\n";
+        standard_error() << e.msg << "\n";
         if (!e.suggestions.empty()) {
-            vexil::detail::standard_error() << " Did you mean one of these?\n";
+            standard_error() << " Did you mean one of these?\n";
             print_candidates(e.suggestions);
         } else {
-            vexil::detail::standard_error() << "\n";
+            standard_error() << "\n";
             error_usage(parser_for_output(), const_string());
         }
         throw framework::nothing_to_test(200);
     } catch (input_error const& e) {
-        vexil::detail::standard_error() << e.msg << "\n\n";
+        standard_error() << e.msg << "\n\n";
         error_usage(parser_for_output(), e.param_name);
         throw framework::nothing_to_test(200);
     }
