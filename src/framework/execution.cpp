@@ -476,6 +476,7 @@ void flush_before_fork() {
 void build_what_exit_needs() {
     results_collector.results(master_test_suite().id);
     unit_test_log_t::instance();
+    lazy_ostream::instance();
     ut_detail::prepare_lazy_values();
     results_reporter::get_stream();
     ut_detail::configure_monitor(unit_test_monitor, 0, ut_detail::missing_parameter::takes_default);
