@@ -113,6 +113,8 @@ light_registrar::light_registrar(int) { auto_test_unit_registrar{1}; }
 
 decorator::collector_t& no_decorators() { return decorator::collector_t::instance(); }
 
+bool init_nothing() { return true; }
+
 int light_main(char const* module_name, bool empty_keeps_default, int argc, char* argv[]) {
     if (!empty_keeps_default || module_name[0] != '\0') framework::master_test_suite().name = module_name;
     return unit_test_main(&init_nothing, argc, argv);

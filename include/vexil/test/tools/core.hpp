@@ -372,7 +372,9 @@ namespace ut_detail {
 // The fixture of test cases declared outside any fixture suite.
 struct nil_t {};
 
-inline bool init_nothing() { return true; }
+// The initialization of a module that has none: the library's own, so that the
+// library knows no test code runs in it.
+VEXIL_TEST_API bool init_nothing();
 
 // Fixtures may provide setup() and teardown(); they run around the body.
 template <typename F>
