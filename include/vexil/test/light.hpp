@@ -388,7 +388,8 @@ struct light_site {
 };
 
 constexpr light_site site_of(char const* first, std::size_t first_length, char const* second, char const* file,
-                             std::size_t file_length, ::vexil::detail::uint64 line, tool_level level, check_type kind) noexcept {
+                             std::size_t file_length, ::vexil::detail::uint64 line, tool_level level,
+                             check_type kind) noexcept {
     return light_site{first, first_length, second, file, file_length, line, level, kind};
 }
 

@@ -6,7 +6,6 @@
 
 #include <vexil/test/tools/core.hpp>
 
-
 namespace vexil {
 namespace test_tools {
 namespace tt_detail {

@@ -18,7 +18,6 @@
 #include <vexil/test/tools/core.hpp>
 #include <vexil/test/tools/modifiers.hpp>
 
-
 namespace vexil {
 namespace test_tools {
 namespace tt_detail {
@@ -436,8 +435,8 @@ struct any_of {
 };
 
 template <typename P, typename... M>
-inline bool report_expression(undecomposable, char const*, std::size_t, char const*, std::size_t, ::vexil::detail::uint64,
-                              tool_level, M const&...) {
+inline bool report_expression(undecomposable, char const*, std::size_t, char const*, std::size_t,
+                              ::vexil::detail::uint64, tool_level, M const&...) {
     return false;
 }
 
